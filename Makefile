@@ -1,0 +1,28 @@
+# The commands a newcomer types. Each installs what is missing first.
+WERROR ?= OFF
+
+.PHONY: all deps build demo test test-asan fuzz bench clean
+
+all: demo
+
+deps:
+	@scripts/install-deps
+
+build: deps
+	cmake --preset release -DOLVEK_WERROR=$(WERROR)
+	cmake --build --preset release -j
+
+# Builds everything and shows the tool.
+demo: build
+	build/release/src/olvek --help
+
+test: build
+	ctest --preset release
+
+test-asan: deps
+	cmake --preset asan -DOLVEK_WERROR=$(WERROR)
+	cmake --build --preset asan -j
+	ctest --preset asan
+
+clean:
+	rm -rf build

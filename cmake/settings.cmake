@@ -1,0 +1,15 @@
+# Flags every target of ours shares: warnings, and the sanitizers of the asan build.
+add_library(olvek_settings INTERFACE)
+target_compile_options(olvek_settings INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast)
+if(OLVEK_WERROR)
+  target_compile_options(olvek_settings INTERFACE -Werror)
+endif()
+if(OLVEK_SANITIZE)
+  target_compile_options(olvek_settings INTERFACE
+    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  target_link_options(olvek_settings INTERFACE -fsanitize=address,undefined)
+endif()
+if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+  target_compile_definitions(olvek_settings INTERFACE _GLIBCXX_ASSERTIONS)
+endif()

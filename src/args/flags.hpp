@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "args/parse.hpp"
+
+namespace args {
+
+// A command flag: its canonical name (the long name without "--") and the field of Opts it
+// fills. A switch fills a bool, a string flag a text, a number flag a whole number of at least
+// `minimum`.
+struct Flag {
+  using Field = std::variant<bool Opts::*, std::optional<std::string> Opts::*,
+                             std::optional<std::uint64_t> Opts::*>;
+  std::string_view name;
+  Field field;
+  std::uint64_t minimum = 0;
+};
+
+// The command flag a flag word names ("--limit", or "-n" for dry-run), or null.
+const Flag* find_flag(std::string_view word);
+
+}  // namespace args

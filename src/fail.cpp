@@ -1,0 +1,19 @@
+#include "fail.hpp"
+
+#include "json_text.hpp"
+
+int fail(const rpc::Failure& failure, bool json, std::ostream& out, std::ostream& err) {
+  if (json) {
+    std::vector<std::pair<std::string_view, std::string>> members{
+        {"code", quote(failure.code)}, {"message", quote(failure.message)}};
+    if (failure.hint) members.emplace_back("hint", quote(*failure.hint));
+    out << obj({{"error", obj(members)}}) << '\n';
+    out.flush();
+  }
+  std::string line = "olvek: " + failure.message;
+  if (failure.hint) line += " " + *failure.hint;
+  line += '\n';
+  err << line;
+  err.flush();
+  return rpc::exit_code(failure.code);
+}

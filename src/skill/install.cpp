@@ -1,0 +1,1 @@
+// Skill installation: not built yet.

@@ -1,0 +1,84 @@
+#include "stdin_text.hpp"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+
+#include "rpc/os_error.hpp"
+#include "rpc/utf8.hpp"
+
+namespace {
+
+// Reads descriptor `in` to its end; the error number on failure.
+std::expected<std::string, int> read_all(int in) {
+  std::string text;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(in, buffer, sizeof buffer);
+    if (n == 0) return text;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return std::unexpected(errno);
+    }
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+}
+
+// Decodes the code point at `at` of well-formed UTF-8 and moves past it.
+char32_t next_code_point(std::string_view s, std::size_t& at) {
+  const auto lead = static_cast<unsigned char>(s[at]);
+  std::size_t length = lead < 0x80 ? 1 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : 4;
+  char32_t cp = length == 1 ? lead : lead & (0x7f >> length);
+  for (std::size_t i = 1; i < length; ++i) {
+    cp = (cp << 6) | (static_cast<unsigned char>(s[at + i]) & 0x3f);
+  }
+  at += length;
+  return cp;
+}
+
+// Unicode's White_Space property.
+bool is_white_space(char32_t cp) {
+  return (cp >= 0x09 && cp <= 0x0d) || cp == 0x20 || cp == 0x85 || cp == 0xa0 || cp == 0x1680 ||
+         (cp >= 0x2000 && cp <= 0x200a) || cp == 0x2028 || cp == 0x2029 || cp == 0x202f ||
+         cp == 0x205f || cp == 0x3000;
+}
+
+bool blank(std::string_view text) {
+  std::size_t at = 0;
+  while (at < text.size()) {
+    if (!is_white_space(next_code_point(text, at))) return false;
+  }
+  return true;
+}
+
+rpc::Failure unreadable(const std::string& error) {
+  return {"usage", "Couldn't read stdin: " + error + ".", "Pass the text as UTF-8."};
+}
+
+}  // namespace
+
+std::expected<std::string, rpc::Failure> read_stdin_text(std::string_view command,
+                                                         bool stdin_is_terminal, int in) {
+  const std::string name(command);
+  if (stdin_is_terminal) {
+    return std::unexpected(rpc::Failure{"usage",
+                                        "- reads the text from stdin, but stdin is a terminal.",
+                                        "Pipe the text in: echo \"...\" | olvek " + name + " -"});
+  }
+  auto text = read_all(in);
+  if (!text) return std::unexpected(unreadable(rpc::os_error_text(text.error())));
+  if (!rpc::utf8_valid(*text)) {
+    return std::unexpected(unreadable("stream did not contain valid UTF-8"));
+  }
+  if (text->ends_with("\r\n")) {
+    text->resize(text->size() - 2);
+  } else if (text->ends_with('\n')) {
+    text->pop_back();
+  }
+  if (blank(*text)) {
+    return std::unexpected(
+        rpc::Failure{"usage", "No text on stdin.", "Run: olvek " + name + " --help"});
+  }
+  return std::move(*text);
+}

@@ -1,0 +1,131 @@
+#include "support/launch.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace support {
+namespace {
+
+struct Pipe {
+  int read = -1;
+  int write = -1;
+};
+
+Pipe make_pipe() {
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+  return {fds[0], fds[1]};
+}
+
+// A pseudo-terminal that passes bytes unchanged (no "\r\n" for "\n").
+Pipe make_raw_pty() {
+  int master = -1, slave = -1;
+  if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) throw std::runtime_error("pty");
+  termios mode{};
+  ::tcgetattr(slave, &mode);
+  ::cfmakeraw(&mode);
+  ::tcsetattr(slave, TCSANOW, &mode);
+  ::fcntl(master, F_SETFD, FD_CLOEXEC);
+  ::fcntl(slave, F_SETFD, FD_CLOEXEC);
+  return {master, slave};
+}
+
+// Appends what is readable on `fd`; false once it has ended (EOF, or EIO on a pty master).
+bool drain(int fd, std::string& into) {
+  char buffer[65536];
+  const ssize_t n = ::read(fd, buffer, sizeof buffer);
+  if (n > 0) {
+    into.append(buffer, static_cast<std::size_t>(n));
+    return true;
+  }
+  return n < 0 && errno == EINTR;
+}
+
+}  // namespace
+
+Result launch(const Launch& spec) {
+  const Pipe out = spec.stdout_terminal ? make_raw_pty() : make_pipe();
+  const Pipe err = make_pipe();
+  const Pipe in = spec.stdin_terminal ? make_raw_pty() : make_pipe();
+
+  std::vector<std::string> env_text;
+  for (const auto& [key, value] : spec.env) env_text.push_back(key + "=" + value);
+  std::vector<char*> envp;
+  for (auto& e : env_text) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::string argv0 = spec.argv0.value_or(spec.program);
+  std::vector<std::string> words = spec.args;
+  std::vector<char*> argv{argv0.data()};
+  for (auto& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+
+  const pid_t pid = ::fork();
+  if (pid < 0) throw std::runtime_error("fork");
+  if (pid == 0) {
+    ::setsid();
+    ::dup2(spec.stdin_terminal ? in.write : in.read, 0);
+    ::dup2(out.write, 1);
+    ::dup2(err.write, 2);
+    ::signal(SIGPIPE, SIG_DFL);
+    ::execve(spec.program.c_str(), argv.data(), envp.data());
+    ::_exit(127);
+  }
+  ::close(out.write);
+  ::close(err.write);
+  if (spec.stdin_terminal) {
+    ::close(in.write);  // the pty's slave side; the master stays open, silent, until the end
+  } else {
+    ::close(in.read);
+  }
+
+  Result result;
+  std::size_t written = 0;
+  int in_fd = spec.stdin_terminal ? -1 : in.write;
+  if (in_fd >= 0) ::fcntl(in_fd, F_SETFL, O_NONBLOCK);
+  if (in_fd >= 0 && spec.input.empty()) {
+    ::close(in_fd);
+    in_fd = -1;
+  }
+  bool out_open = true, err_open = true;
+  const auto deadline = std::chrono::steady_clock::now() + spec.limit;
+  while (out_open || err_open) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(pid, SIGKILL);
+      break;
+    }
+    pollfd fds[3] = {{out.read, POLLIN, 0}, {err.read, POLLIN, 0}, {in_fd, POLLOUT, 0}};
+    if (!out_open) fds[0].fd = -1;
+    if (!err_open) fds[1].fd = -1;
+    if (::poll(fds, 3, 100) < 0 && errno != EINTR) break;
+    if (fds[0].revents != 0) out_open = drain(out.read, result.out);
+    if (fds[1].revents != 0) err_open = drain(err.read, result.err);
+    if (in_fd >= 0 && fds[2].revents != 0) {
+      const ssize_t n = ::write(in_fd, spec.input.data() + written, spec.input.size() - written);
+      if (n > 0) written += static_cast<std::size_t>(n);
+      if (n < 0 && errno != EAGAIN && errno != EINTR) written = spec.input.size();
+      if (written == spec.input.size()) {
+        ::close(in_fd);
+        in_fd = -1;
+      }
+    }
+  }
+  if (in_fd >= 0) ::close(in_fd);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ::close(out.read);
+  ::close(err.read);
+  if (spec.stdin_terminal) ::close(in.read);
+  result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return result;
+}
+
+}  // namespace support

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <chrono>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace support {
+
+// One run of the built olvek program.
+struct Launch {
+  std::vector<std::string> args;
+  std::string program = OLVEK_BINARY;
+  std::optional<std::string> argv0;        // the program path the process sees; default: program
+  std::map<std::string, std::string> env;  // the whole environment
+  std::string input;                       // written to a piped stdin, which is then closed
+  bool stdin_terminal = false;             // stdin a pseudo-terminal (nothing is typed on it)
+  bool stdout_terminal = false;            // stdout a raw pseudo-terminal
+  std::chrono::seconds limit{40};          // killed after this, so a hang fails the test
+};
+
+struct Result {
+  std::string out;
+  std::string err;
+  int exit_code = -1;  // 128 + the signal when killed by one
+};
+
+Result launch(const Launch& launch);
+
+}  // namespace support
