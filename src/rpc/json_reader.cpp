@@ -1,0 +1,1 @@
+#include "rpc/json_reader.hpp"

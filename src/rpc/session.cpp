@@ -1,0 +1,1 @@
+#include "rpc/session.hpp"

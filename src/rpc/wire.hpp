@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace rpc {
+
+// One request as it goes on the socket: compact JSON, members sorted by key at every depth,
+// ending in one line feed. {"id":1,"jsonrpc":"2.0","method":"hello","params":{"protocol":1}}
+std::string request_line(std::uint64_t id, std::string_view method, const nlohmann::json& params);
+
+}  // namespace rpc
