@@ -1,1 +1,15 @@
 #include "rpc/reply.hpp"
+
+#include "rpc/json_scan.hpp"
+
+namespace rpc {
+
+std::optional<Members> split_members(std::string_view line) {
+  Members members;
+  if (!scan_json(line, {.members = &members})) return std::nullopt;
+  return members;
+}
+
+bool valid_json(std::string_view text) { return scan_json(text, {}).has_value(); }
+
+}  // namespace rpc

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "rpc/reply.hpp"
+
+namespace rpc {
+
+// What a pass over a JSON text records besides its validity; each is filled only when given.
+struct ScanNotes {
+  // The top-level members of the text, which must then be an object (a later duplicate wins).
+  Members* members = nullptr;
+  // The offset of the backslash of every \u escape of an unpaired surrogate, in text order.
+  std::vector<std::size_t>* lone_surrogates = nullptr;
+};
+
+// Checks that `text` is exactly one JSON value (RFC 8259, UTF-8) with optional surrounding
+// spaces, tabs, carriage returns and line feeds, in one pass, without recursion, using one bit
+// per level of nesting. Gives the deepest nesting of arrays and objects, or none when refused.
+std::optional<std::size_t> scan_json(std::string_view text, const ScanNotes& notes);
+
+}  // namespace rpc

@@ -1,0 +1,67 @@
+#include "rpc/wire.hpp"
+
+#include <gtest/gtest.h>
+
+namespace rpc {
+namespace {
+
+using nlohmann::json;
+
+TEST(RequestLine, GreetingIsExact) {
+  EXPECT_EQ(request_line(1, "hello", {{"protocol", 1}}),
+            "{\"id\":1,\"jsonrpc\":\"2.0\",\"method\":\"hello\",\"params\":{\"protocol\":1}}\n");
+}
+
+TEST(RequestLine, ParamsAreAlwaysAnObject) {
+  const std::string empty = "{\"id\":2,\"jsonrpc\":\"2.0\",\"method\":\"status\",\"params\":{}}\n";
+  EXPECT_EQ(request_line(2, "status", json::object()), empty);
+  EXPECT_EQ(request_line(2, "status", {}), empty);
+}
+
+TEST(RequestLine, SortsKeysAtEveryDepthInByteOrder) {
+  const json params = json::parse(R"({"zeta":{"b":[{"y":1,"x":2}],"a":true},"Zeta":0,"\u00e9":1})");
+  EXPECT_EQ(request_line(7, "search", params),
+            "{\"id\":7,\"jsonrpc\":\"2.0\",\"method\":\"search\",\"params\":"
+            "{\"Zeta\":0,\"zeta\":{\"a\":true,\"b\":[{\"x\":2,\"y\":1}]},\"\u00e9\":1}}\n");
+}
+
+TEST(RequestLine, WritesIntegersPlainly) {
+  const json params = {{"limit", 18446744073709551615ULL}, {"offset", -3}, {"zero", 0}};
+  EXPECT_EQ(request_line(18446744073709551615ULL, "m", params),
+            "{\"id\":18446744073709551615,\"jsonrpc\":\"2.0\",\"method\":\"m\",\"params\":"
+            "{\"limit\":18446744073709551615,\"offset\":-3,\"zero\":0}}\n");
+}
+
+TEST(RequestLine, EscapesOnlyQuotesBackslashesAndControlCharacters) {
+  struct Case {
+    std::string text, written;
+  };
+  const Case cases[] = {
+      {"say \"hi\"", R"("say \"hi\"")"},
+      {"a\\b", R"("a\\b")"},
+      {"\b\t\n\f\r", R"("\b\t\n\f\r")"},
+      {std::string("\0\x01\x1b\x1f", 4), R"("\u0000\u0001\u001b\u001f")"},
+      {"\x7f / \u2192 \u2014 \U0001F600", "\"\x7f / \u2192 \u2014 \U0001F600\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.written);
+    EXPECT_EQ(request_line(3, "append", {{"text", c.text}}),
+              "{\"id\":3,\"jsonrpc\":\"2.0\",\"method\":\"append\",\"params\":{\"text\":" +
+                  c.written + "}}\n");
+  }
+}
+
+TEST(RequestLine, IsOneLineWhateverTheStringsHold) {
+  const std::string line =
+      request_line(2, "line\nfeed", {{"text", "one\ntwo\r\n"}, {"key\n", "\n"}});
+  EXPECT_EQ(line.find('\n'), line.size() - 1);
+  EXPECT_EQ(json::parse(line)["params"]["text"], "one\ntwo\r\n");
+}
+
+TEST(RequestLine, IllFormedUtf8IsReplacedNotThrown) {
+  EXPECT_EQ(request_line(2, "m", {{"text", "a\xff" "b"}}),
+            "{\"id\":2,\"jsonrpc\":\"2.0\",\"method\":\"m\",\"params\":{\"text\":\"a\ufffdb\"}}\n");
+}
+
+}  // namespace
+}  // namespace rpc
