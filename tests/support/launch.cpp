@@ -55,6 +55,8 @@ bool drain(int fd, std::string& into) {
 Result launch(const Launch& spec) {
   const Pipe out = spec.stdout_terminal ? make_raw_pty() : make_pipe();
   const Pipe err = make_pipe();
+  // Gone before the child starts, so every write to stdout meets a broken pipe.
+  if (spec.stdout_broken) ::close(out.read);
   const Pipe in = spec.stdin_terminal ? make_raw_pty() : make_pipe();
 
   std::vector<std::string> env_text;
@@ -81,6 +83,7 @@ Result launch(const Launch& spec) {
   }
   ::close(out.write);
   ::close(err.write);
+  bool out_open = !spec.stdout_broken, err_open = true;
   if (spec.stdin_terminal) {
     ::close(in.write);  // the pty's slave side; the master stays open, silent, until the end
   } else {
@@ -95,7 +98,6 @@ Result launch(const Launch& spec) {
     ::close(in_fd);
     in_fd = -1;
   }
-  bool out_open = true, err_open = true;
   const auto deadline = std::chrono::steady_clock::now() + spec.limit;
   while (out_open || err_open) {
     if (std::chrono::steady_clock::now() > deadline) {
@@ -121,7 +123,7 @@ Result launch(const Launch& spec) {
   if (in_fd >= 0) ::close(in_fd);
   int status = 0;
   ::waitpid(pid, &status, 0);
-  ::close(out.read);
+  if (!spec.stdout_broken) ::close(out.read);
   ::close(err.read);
   if (spec.stdin_terminal) ::close(in.read);
   result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

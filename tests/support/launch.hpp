@@ -17,6 +17,7 @@ struct Launch {
   std::string input;                       // written to a piped stdin, which is then closed
   bool stdin_terminal = false;             // stdin a pseudo-terminal (nothing is typed on it)
   bool stdout_terminal = false;            // stdout a raw pseudo-terminal
+  bool stdout_broken = false;              // stdout a pipe whose reader is already gone
   std::chrono::seconds limit{40};          // killed after this, so a hang fails the test
 };
 
