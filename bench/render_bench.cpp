@@ -1,0 +1,51 @@
+// Text rendering of large search results: the time per byte should stay flat as the result grows.
+#include <cstddef>
+#include <string>
+
+#include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
+
+#include "text/render.hpp"
+
+namespace {
+
+// A search result of about `bytes` bytes of JSON, made of hits shaped like the app's.
+std::string search_result(std::size_t bytes) {
+  std::string text = R"({"query":"moving to Berlin","next":"c2","hits":[)";
+  for (std::size_t n = 0; text.size() < bytes; ++n) {
+    if (n > 0) text += ',';
+    const std::string ref = std::to_string(10000000 + n);
+    text += R"({"page":{"title":"Berlin plans )" + ref +
+            R"("},"path":["Flat hunting","Deposit"],"text":"Deposit is 2 months, ask about )" +
+            ref + R"(","task":"todo","mirrors":1,"createdAt":"2026-09-02T08:00:00.000",)" +
+            R"("matched":"text","ref":")" + ref + R"("})";
+  }
+  text += "]}";
+  return text;
+}
+
+void BM_RenderSearch(benchmark::State& state) {
+  const std::string text = search_result(static_cast<std::size_t>(state.range(0)));
+  const auto result = nlohmann::json::parse(text, nullptr, false);
+  if (result.is_discarded()) {
+    state.SkipWithError("fixture is not JSON");
+    return;
+  }
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(text::render(args::Command::Search, result));
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(text.size()));
+  state.SetComplexityN(state.range(0));
+}
+
+constexpr std::int64_t mebibyte = 1 << 20;
+
+BENCHMARK(BM_RenderSearch)
+    ->Arg(5 * mebibyte / 2)
+    ->Arg(5 * mebibyte)
+    ->Arg(10 * mebibyte)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+}  // namespace
