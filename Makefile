@@ -1,5 +1,6 @@
 # The commands a newcomer types. Each installs what is missing first.
 WERROR ?= OFF
+JOBS ?= $(shell nproc)
 
 .PHONY: all deps build demo test test-asan fuzz bench clean
 
@@ -10,7 +11,7 @@ deps:
 
 build: deps
 	cmake --preset release -DOLVEK_WERROR=$(WERROR)
-	cmake --build --preset release -j
+	cmake --build --preset release -j $(JOBS)
 
 # Builds everything and shows the tool.
 demo: build
@@ -21,7 +22,7 @@ test: build
 
 test-asan: deps
 	cmake --preset asan -DOLVEK_WERROR=$(WERROR)
-	cmake --build --preset asan -j
+	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan
 
 clean:
