@@ -31,7 +31,9 @@ Failure unreachable(std::string message) {
   return {"app_unreachable", std::move(message), std::string(access_hint)};
 }
 
-Failure closed_unanswered() { return unreachable("Olvek closed the connection without answering."); }
+Failure closed_unanswered() {
+  return unreachable("Olvek closed the connection without answering.");
+}
 
 Failure unreadable_reply() {
   return {"internal", "Olvek sent a reply this olvek can't read.", std::nullopt};
@@ -282,7 +284,8 @@ Failure io_failure(IoError error) {
     default:
       break;
   }
-  const std::string text = error.number != 0 ? os_error_text(error.number) : std::string(error.text);
+  const std::string text =
+      error.number != 0 ? os_error_text(error.number) : std::string(error.text);
   return {"internal", "Socket error: " + text + ".", std::nullopt};
 }
 

@@ -14,9 +14,7 @@ namespace support {
 
 FakeApp::Step FakeApp::read() { return {Step::Kind::read, {}, {}}; }
 
-FakeApp::Step FakeApp::send(std::string bytes) {
-  return {Step::Kind::send, std::move(bytes), {}};
-}
+FakeApp::Step FakeApp::send(std::string bytes) { return {Step::Kind::send, std::move(bytes), {}}; }
 
 FakeApp::Step FakeApp::pause(std::chrono::milliseconds duration) {
   return {Step::Kind::pause, {}, duration};
@@ -25,8 +23,8 @@ FakeApp::Step FakeApp::pause(std::chrono::milliseconds duration) {
 FakeApp::Step FakeApp::stall() { return {Step::Kind::stall, {}, {}}; }
 
 std::string FakeApp::reply(std::uint64_t id, std::string_view result) {
-  return "{\"id\":" + std::to_string(id) + ",\"jsonrpc\":\"2.0\",\"result\":" +
-         std::string(result) + "}\n";
+  return "{\"id\":" + std::to_string(id) +
+         ",\"jsonrpc\":\"2.0\",\"result\":" + std::string(result) + "}\n";
 }
 
 std::string FakeApp::error_reply(std::uint64_t id, std::string_view error) {
@@ -66,7 +64,7 @@ FakeApp::FakeApp(std::filesystem::path socket, std::vector<Step> script)
 FakeApp::~FakeApp() {
   const char stop = 's';
   [[maybe_unused]] const ssize_t ignored = ::write(m_wake[1], &stop, 1);
-  m_thread.join();
+  wait_closed();
   ::close(m_listener);
   ::close(m_wake[0]);
   ::close(m_wake[1]);
@@ -82,6 +80,10 @@ std::vector<std::string> FakeApp::lines_read() const {
 bool FakeApp::accepted() const {
   std::lock_guard lock(m_mutex);
   return m_accepted;
+}
+
+void FakeApp::wait_closed() {
+  if (m_thread.joinable()) m_thread.join();
 }
 
 void FakeApp::serve() {

@@ -51,6 +51,8 @@ class FakeApp {
   std::vector<std::string> lines_read() const;
   // Whether a client connected.
   bool accepted() const;
+  // Waits until the script has played to its end and the connection is closed.
+  void wait_closed();
 
  private:
   void serve();
