@@ -2,6 +2,10 @@
 add_library(olvek_settings INTERFACE)
 target_compile_options(olvek_settings INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast)
+# GCC 12 warns falsely about overlapping copies in plain std::string concatenation at -O2.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(olvek_settings INTERFACE -Wno-restrict)
+endif()
 if(OLVEK_WERROR)
   target_compile_options(olvek_settings INTERFACE -Werror)
 endif()
