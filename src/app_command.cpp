@@ -1,8 +1,80 @@
 #include "app_command.hpp"
 
-#include "fail.hpp"
+#include <expected>
+#include <optional>
+#include <string>
 
-int run_app_command(const args::Invocation&, const args::GlobalFlags&, const Env&, bool json,
-                    int, std::ostream& out, std::ostream& err) {
-  return fail({"internal", "Not available yet.", std::nullopt}, json, out, err);
+#include "args/params.hpp"
+#include "fail.hpp"
+#include "resolve_socket.hpp"
+#include "rpc/json_reader.hpp"
+#include "rpc/session.hpp"
+#include "stdin_text.hpp"
+#include "text/render.hpp"
+
+namespace {
+
+// The text that "-" stands for: append's text or set's new text.
+std::optional<std::string>* dash_text(args::Invocation& invocation) {
+  switch (invocation.command) {
+    case args::Command::Append:
+      return &invocation.arg;
+    case args::Command::Set:
+      return &invocation.text;
+    default:
+      return nullptr;
+  }
+}
+
+// The invocation with a text of exactly "-" replaced by what stdin holds.
+std::expected<args::Invocation, rpc::Failure> with_stdin_text(args::Invocation invocation,
+                                                              const Env& env, int in) {
+  std::optional<std::string>* text = dash_text(invocation);
+  if (text == nullptr || *text != "-") return invocation;
+  auto read = read_stdin_text(args::name(invocation.command), env.stdin_is_terminal, in);
+  if (!read) return std::unexpected(std::move(read).error());
+  **text = std::move(*read);
+  return invocation;
+}
+
+// Greets the app and sends the one request. The connection is closed on return, on every road,
+// so nothing is printed while it is open.
+std::expected<std::string, rpc::Failure> ask_app(const std::string& socket,
+                                                 const args::Invocation& invocation,
+                                                 const Env& env) {
+  auto session = rpc::Session::connect(socket, env.timeout);
+  if (!session) return std::unexpected(std::move(session).error());
+  if (auto hello = session->hello(); !hello) return std::unexpected(std::move(hello).error());
+  return session->request(args::name(invocation.command), args::params(invocation));
+}
+
+// The result as the app wrote it (JSON), or rendered for a person (text). Write errors are
+// ignored: a reader that went away does not change the outcome.
+void write_result(args::Command command, bool json, const std::string& result, std::ostream& out) {
+  if (json) {
+    out.write(result.data(), static_cast<std::streamsize>(result.size()));
+    out.flush();
+    out << '\n';
+    out.flush();
+    return;
+  }
+  const auto value = rpc::parse_value(result);
+  const std::string text = text::render(command, value ? *value : nlohmann::json());
+  if (text.empty()) return;
+  out << text;
+  out.flush();
+}
+
+}  // namespace
+
+int run_app_command(const args::Invocation& invocation, const args::GlobalFlags& flags,
+                    const Env& env, bool json, int in, std::ostream& out, std::ostream& err) {
+  const auto socket = resolve_socket(flags, env);
+  if (!socket) return fail(socket.error(), json, out, err);
+  const auto filled = with_stdin_text(invocation, env, in);
+  if (!filled) return fail(filled.error(), json, out, err);
+  const auto result = ask_app(*socket, *filled, env);
+  if (!result) return fail(result.error(), json, out, err);
+  write_result(filled->command, json, *result, out);
+  return 0;
 }
