@@ -16,7 +16,8 @@ using Members = std::map<std::string, std::string_view, std::less<>>;
 // optionally surrounded by spaces, tabs, carriage returns and line feeds.
 std::optional<Members> split_members(std::string_view line);
 
-// Whether `text` is exactly one JSON value (RFC 8259), with optional surrounding whitespace.
+// Whether `text` is exactly one JSON value (RFC 8259, well-formed UTF-8), with optional
+// surrounding whitespace. Any depth.
 bool valid_json(std::string_view text);
 
 }  // namespace rpc
