@@ -1,5 +1,6 @@
 // Text rendering of large search results: the time per byte should stay flat as the result grows.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,5 @@
 #include "text/render.hpp"
 
-#include <cstdint>
 #include <string_view>
 
 #include "text/fields.hpp"
