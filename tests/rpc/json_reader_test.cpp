@@ -52,7 +52,8 @@ TEST(ParseValue, BracketsInStringsDoNotNest) {
 }
 
 TEST(ParseValue, KeepsNumberKindsAndLaterDuplicates) {
-  const auto value = parse_value(R"({"u":18446744073709551615,"i":-1,"f":1.0,"e":1e2,"k":1,"k":2})");
+  const auto value =
+      parse_value(R"({"u":18446744073709551615,"i":-1,"f":1.0,"e":1e2,"k":1,"k":2})");
   ASSERT_TRUE(value);
   EXPECT_TRUE((*value)["u"].is_number_unsigned());
   EXPECT_EQ((*value)["u"].get<std::uint64_t>(), 18446744073709551615ULL);

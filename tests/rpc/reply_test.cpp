@@ -16,8 +16,11 @@ TEST(SplitMembers, KeepsEachValueTextExactly) {
       "{\"result\": {\"b\":1, \"a\":2} , \"id\" :2,\"n\":-1.50E+3,\"s\":\"x\\\"}\",\"e\":[ ]}\n";
   const auto members = split_members(line);
   ASSERT_TRUE(members);
-  const Members expected = {{"result", "{\"b\":1, \"a\":2}"}, {"id", "2"}, {"n", "-1.50E+3"},
-                            {"s", "\"x\\\"}\""}, {"e", "[ ]"}};
+  const Members expected = {{"result", "{\"b\":1, \"a\":2}"},
+                            {"id", "2"},
+                            {"n", "-1.50E+3"},
+                            {"s", "\"x\\\"}\""},
+                            {"e", "[ ]"}};
   EXPECT_EQ(*members, expected);
 }
 
@@ -29,7 +32,8 @@ TEST(SplitMembers, ValuesPointIntoTheLine) {
 }
 
 TEST(SplitMembers, AcceptsSurroundingWhitespaceAndLineEndings) {
-  for (const std::string line : {"{\"id\":1}", "{\"id\":1}\n", "{\"id\":1}\r\n", " \t\r\n{ \"id\" : 1 }\t \r\n"}) {
+  for (const std::string line :
+       {"{\"id\":1}", "{\"id\":1}\n", "{\"id\":1}\r\n", " \t\r\n{ \"id\" : 1 }\t \r\n"}) {
     SCOPED_TRACE(line);
     const auto members = split_members(line);
     ASSERT_TRUE(members);
@@ -64,7 +68,8 @@ TEST(SplitMembers, NestedKeysAreNotMembers) {
 
 TEST(SplitMembers, AnyDepthInsideAMember) {
   const std::string deep = nested_arrays(10'000);
-  const auto members = split_members("{\"result\":" + deep + ",\"id\":2}");
+  const std::string line = "{\"result\":" + deep + ",\"id\":2}";
+  const auto members = split_members(line);
   ASSERT_TRUE(members);
   EXPECT_EQ(members->at("result"), deep);
   EXPECT_FALSE(split_members("{\"result\":" + deep + "]}"));
@@ -97,7 +102,9 @@ TEST(SplitMembers, RefusesAnythingButOneObject) {
       R"({id:1})",
       R"({"id":01})",
       R"({"id":1.})",
-      R"({"id":"a)" "\t" R"("})",
+      R"({"id":"a)"
+      "\t"
+      R"("})",
       "{\"id\":\"\xff\"}",
       "\xef\xbb\xbf{}",
   };
@@ -116,8 +123,8 @@ TEST(ValidJson, AcceptsAnyTopLevelValue) {
 }
 
 TEST(ValidJson, RefusesBrokenGrammar) {
-  for (const char* text : {"", "[1]]", "[][]", "[1,]", "tru", "nul", "-", "1e", "+1", ".5", "[\"\\x\"]",
-                           "[\"\\u12g4\"]", "\"\\u12\""}) {
+  for (const char* text : {"", "[1]]", "[][]", "[1,]", "tru", "nul", "-", "1e", "+1", ".5",
+                           "[\"\\x\"]", "[\"\\u12g4\"]", "\"\\u12\""}) {
     EXPECT_FALSE(valid_json(text)) << text;
   }
 }

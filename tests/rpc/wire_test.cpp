@@ -59,7 +59,7 @@ TEST(RequestLine, IsOneLineWhateverTheStringsHold) {
 }
 
 TEST(RequestLine, IllFormedUtf8IsReplacedNotThrown) {
-  EXPECT_EQ(request_line(2, "m", {{"text", "a\xff" "b"}}),
+  EXPECT_EQ(request_line(2, "m", {{"text", std::string("a\xff") + 'b'}}),
             "{\"id\":2,\"jsonrpc\":\"2.0\",\"method\":\"m\",\"params\":{\"text\":\"a\ufffdb\"}}\n");
 }
 
