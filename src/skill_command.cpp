@@ -1,8 +1,79 @@
 #include "skill_command.hpp"
 
-#include "fail.hpp"
+#include <string>
+#include <string_view>
 
-int run_skill(const args::Invocation&, const Env&, bool json, std::ostream& out,
+#include "fail.hpp"
+#include "json_text.hpp"
+#include "skill/bundle.hpp"
+#include "skill/install.hpp"
+
+namespace {
+
+std::string_view json_word(skill::Outcome outcome) {
+  switch (outcome) {
+    case skill::Outcome::Written:
+      return "written";
+    case skill::Outcome::Replaced:
+      return "replaced";
+    case skill::Outcome::Unchanged:
+      return "unchanged";
+  }
+  return "";
+}
+
+std::string_view sentence(skill::Outcome outcome) {
+  switch (outcome) {
+    case skill::Outcome::Written:
+      return "Installed the agent skills";
+    case skill::Outcome::Replaced:
+      return "Updated the agent skills";
+    case skill::Outcome::Unchanged:
+      return "The agent skills are already up to date";
+  }
+  return "";
+}
+
+std::string joined(const std::vector<std::string_view>& names, std::string_view separator,
+                   std::string (*form)(std::string_view)) {
+  std::string text;
+  for (const std::string_view name : names) {
+    if (!text.empty()) text += separator;
+    text += form(name);
+  }
+  return text;
+}
+
+std::string as_is(std::string_view text) { return std::string(text); }
+
+std::string report(skill::Outcome outcome, const std::string& dir, bool json) {
+  const std::vector<std::string_view> names = skill::names();
+  if (!json) {
+    return std::string(sentence(outcome)) + " (" + joined(names, ", ", as_is) + ") in " + dir +
+           "\n";
+  }
+  return obj({{"path", quote(join_path(dir, "olvek/SKILL.md"))},
+              {"dir", quote(dir)},
+              {"skills", "[" + joined(names, ",", quote) + "]"},
+              {"outcome", quote(json_word(outcome))}}) +
+         "\n";
+}
+
+}  // namespace
+
+int run_skill(const args::Invocation& invocation, const Env& env, bool json, std::ostream& out,
               std::ostream& err) {
-  return fail({"internal", "Not available yet.", std::nullopt}, json, out, err);
+  std::string text;
+  if (!invocation.arg) {
+    text = skill::bundle().front().text;
+  } else {
+    const std::optional<std::string>& dir = invocation.opts.dir;
+    if (!dir) return fail(skill::missing_dir(env.home), json, out, err);
+    const auto outcome = skill::install(*dir, skill::bundle(), invocation.opts.force);
+    if (!outcome) return fail(outcome.error(), json, out, err);
+    text = report(*outcome, *dir, json);
+  }
+  out << text;
+  out.flush();
+  return 0;
 }

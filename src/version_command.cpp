@@ -1,8 +1,53 @@
 #include "version_command.hpp"
 
-#include "fail.hpp"
+#include <algorithm>
+#include <optional>
+#include <string>
 
-int run_version(const args::GlobalFlags&, const Env&, bool json, std::ostream& out,
-                std::ostream& err) {
-  return fail({"internal", "Not available yet.", std::nullopt}, json, out, err);
+#include "json_text.hpp"
+#include "resolve_socket.hpp"
+#include "rpc/session.hpp"
+
+namespace {
+
+constexpr std::string_view tool_version = "0.1.0";
+
+// Short, so that a version query never keeps a caller waiting on a stuck app.
+constexpr std::chrono::seconds app_timeout{2};
+
+// What the app says of itself, or nothing on any failure at all: the version query never fails.
+std::optional<rpc::Hello> ask_app(const args::GlobalFlags& flags, const Env& env) {
+  const auto path = resolve_socket(flags, env);
+  if (!path) return std::nullopt;
+  auto session =
+      rpc::Session::connect(*path, std::min<std::chrono::seconds>(env.timeout, app_timeout));
+  if (!session) return std::nullopt;
+  auto hello = session->hello();
+  if (!hello) return std::nullopt;
+  return std::move(*hello);
+}
+
+std::string version_text(const std::optional<rpc::Hello>& app, bool json) {
+  if (json) {
+    std::vector<std::pair<std::string_view, std::string>> members{{"cli", quote(tool_version)}};
+    if (app) {
+      members.emplace_back("appVersion", quote(app->app_version));
+      members.emplace_back("protocol", std::to_string(app->protocol));
+    }
+    return obj(members) + "\n";
+  }
+  std::string text = "olvek " + std::string(tool_version) + "\n";
+  if (app) {
+    text += "Olvek app " + app->app_version + ", protocol " + std::to_string(app->protocol) + "\n";
+  }
+  return text;
+}
+
+}  // namespace
+
+int run_version(const args::GlobalFlags& flags, const Env& env, bool json, std::ostream& out,
+                std::ostream&) {
+  out << version_text(ask_app(flags, env), json);
+  out.flush();
+  return 0;
 }

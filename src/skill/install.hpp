@@ -1,0 +1,45 @@
+#pragma once
+
+#include <expected>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "rpc/failure.hpp"
+#include "skill/bundle.hpp"
+
+namespace skill {
+
+// What installing does with one file, decided before anything is written.
+enum class Step {
+  Same,     // a regular file with exactly the bundle's bytes: left alone
+  New,      // nothing there (or it can't be examined): written
+  Replace,  // other bytes, a symbolic link or a special file: written only with force
+};
+
+// What a successful installation did.
+enum class Outcome {
+  Written,    // files were written, none replaced
+  Replaced,   // at least one differing file was replaced
+  Unchanged,  // every file already matched; nothing was touched
+};
+
+// Writes every file of `files` below the existing folder `dir`, each through a temporary file
+// and one rename. Examines all destinations first and writes nothing when one differs (unless
+// `force`) or is a folder. Fails with usage or io_error.
+std::expected<Outcome, rpc::Failure> install(std::string_view dir, std::span<const SkillFile> files,
+                                             bool force);
+
+// The usage failure for `skill install` without --dir; its hint names the agent tools' skills
+// folders that exist below `home` (absent when there is no home folder).
+rpc::Failure missing_dir(const std::optional<std::string>& home);
+
+// The usage failure for a destination that exists and differs from the bundle.
+rpc::Failure different(std::string_view path);
+
+// The io_error failure for a failed file operation; `verb` is "read", "write" or "create" and
+// `error` the errno value.
+rpc::Failure io(std::string_view verb, std::string_view path, int error);
+
+}  // namespace skill
