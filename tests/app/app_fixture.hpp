@@ -1,0 +1,85 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "rpc/hints.hpp"
+#include "support/fake_app.hpp"
+#include "support/launch.hpp"
+#include "support/temp_dir.hpp"
+
+namespace app_test {
+
+using support::FakeApp;
+using Words = std::vector<std::string>;
+
+inline const std::string hello_line =
+    R"({"id":1,"jsonrpc":"2.0","method":"hello","params":{"protocol":1}})";
+inline const std::string access(rpc::access_hint);
+inline const std::string busy(rpc::busy_hint);
+
+// What one run of the program should show: stdout, stderr and exit code.
+struct Outcome {
+  std::string out;
+  std::string err;
+  int exit_code = 0;
+};
+
+// Quotes and backslashes escaped: all the test texts need.
+inline std::string escaped(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+// The error document and the "olvek: " line of a failure.
+inline Outcome failed(const std::string& code, const std::string& message,
+                      const std::optional<std::string>& hint, int exit_code) {
+  std::string document =
+      R"({"error":{"code":")" + code + R"(","message":")" + escaped(message) + "\"";
+  if (hint) document += R"(,"hint":")" + escaped(*hint) + "\"";
+  document += "}}\n";
+  return {document, "olvek: " + message + (hint ? " " + *hint : "") + "\n", exit_code};
+}
+
+inline void expect_outcome(const support::Result& actual, const Outcome& expected) {
+  EXPECT_EQ(actual.out, expected.out);
+  EXPECT_EQ(actual.err, expected.err);
+  EXPECT_EQ(actual.exit_code, expected.exit_code);
+}
+
+// A temporary folder with the app's socket in it (OLVEK_SOCKET points there) and the fake app
+// listening on it once a test gives its script.
+class AppTest : public testing::Test {
+ protected:
+  void serve(std::vector<FakeApp::Step> script) {
+    m_app.reset();  // the previous one's socket file goes first
+    m_app = std::make_unique<FakeApp>(m_socket, std::move(script));
+  }
+  FakeApp& app() { return *m_app; }
+
+  // A piped run with OLVEK_SOCKET set and HOME pointing at an empty folder.
+  support::Launch piped(Words args, std::string input = {}) const {
+    support::Launch spec;
+    spec.args = std::move(args);
+    spec.input = std::move(input);
+    spec.env = {{"OLVEK_SOCKET", m_socket}, {"HOME", (m_dir.path() / "home").string()}};
+    return spec;
+  }
+  support::Result olvek(Words args, std::string input = {}) const {
+    return support::launch(piped(std::move(args), std::move(input)));
+  }
+
+  support::TempDir m_dir;
+  std::string m_socket = (m_dir.path() / "s.sock").string();
+  std::unique_ptr<FakeApp> m_app;
+};
+
+}  // namespace app_test
