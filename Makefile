@@ -15,7 +15,7 @@ build: deps
 
 # Builds everything and shows the tool.
 demo: build
-	build/release/src/olvek --help
+	standin/tour.sh build/release
 
 test: build
 	ctest --preset release

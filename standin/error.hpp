@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace standin {
+
+// A refused request: the JSON-RPC number, the message, and the app's own code and hint
+// that travel in the error object's `data`.
+struct Error {
+  int number = 0;
+  std::string message;
+  std::string code;  // empty: no data.code
+  std::optional<std::string> hint;
+  std::optional<int> app_protocol;
+};
+
+// The error member of a reply for `error`.
+nlohmann::json error_object(const Error& error);
+
+// Malformed requests, by their JSON-RPC numbers.
+Error parse_error(std::string message);
+Error invalid_request(std::string message);
+Error method_not_found(std::string_view method);
+Error invalid_params(std::string message);
+Error bad_cursor(std::string_view cursor);
+
+// The app's refusals, each with the code the tool branches on.
+Error page_not_found(std::string message);
+Error block_not_found(std::string message);
+Error ambiguous_ref(std::string_view target, std::size_t matches);
+Error not_agent_block(std::string_view ref);
+Error changed_since_read(std::string_view ref, std::string_view updated_at);
+Error stopped_by_user();
+Error index_missing();
+Error internal(std::string message);
+Error protocol_mismatch(int app_protocol);
+
+}  // namespace standin

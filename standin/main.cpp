@@ -1,0 +1,56 @@
+// olvek-standin: plays the Olvek app on its socket, over a notebook in a JSON file.
+
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <system_error>
+
+#include "app.hpp"
+#include "connection.hpp"
+#include "listener.hpp"
+#include "notebook.hpp"
+#include "options.hpp"
+#include "signals.hpp"
+
+namespace {
+
+int complain(const std::string& message) {
+  std::cerr << "olvek-standin: " << message << "\n";
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace standin;
+  auto options = parse_options(std::vector<std::string>(argv + 1, argv + argc), std::getenv("HOME"));
+  if (!options) return complain(options.error() + "\n" + usage_text);
+  if (options->help) {
+    std::cout << usage_text;
+    return 0;
+  }
+  auto notebook = load_notebook(options->notes);
+  if (!notebook) return complain(notebook.error());
+  std::error_code ignored;
+  std::filesystem::create_directories(options->socket.parent_path(), ignored);
+
+  install_signals();
+  auto listener = Listener::open(options->socket);
+  if (!listener) return complain(listener.error());
+  const std::size_t page_count = notebook->pages.size();
+  App app(std::move(*notebook), {options->save ? std::optional(options->notes) : std::nullopt, options->no_index});
+  std::cerr << "olvek-standin: listening on " << options->socket.string() << " (" << page_count << " pages)"
+            << std::endl;
+
+  while (!quit_requested()) {
+    const Wait w = wait_for(listener->fd(), POLLIN, std::chrono::steady_clock::time_point::max());
+    if (take_stop_request()) app.stop_agent();
+    if (w != Wait::ready) continue;
+    Fd client(::accept4(listener->fd(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+    // With access off, connections are closed unanswered, as the app does.
+    if (client && app.access_on()) serve(std::move(client), app, options->idle);
+  }
+  return 0;
+}

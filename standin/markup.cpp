@@ -1,0 +1,90 @@
+#include "markup.hpp"
+
+namespace standin {
+namespace {
+
+bool word_byte(unsigned char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c >= 0x80;
+}
+
+}  // namespace
+
+Shown shown(std::string_view stored) {
+  Shown out;
+  for (std::string_view word : {"todo ", "done "}) {
+    if (stored.starts_with(word)) {
+      out.task = std::string(word.substr(0, 4));
+      stored.remove_prefix(word.size());
+      break;
+    }
+  }
+  while (true) {
+    const auto open = stored.find("~~");
+    const auto close = open == std::string_view::npos ? open : stored.find("~~", open + 2);
+    if (close == std::string_view::npos) break;
+    out.text.append(stored.substr(0, open));
+    out.text.append("•••");
+    out.masked = true;
+    stored.remove_prefix(close + 2);
+  }
+  out.text.append(stored);
+  return out;
+}
+
+std::vector<std::string> linked_titles(std::string_view stored) {
+  std::vector<std::string> out;
+  std::size_t from = 0;
+  while (true) {
+    const auto open = stored.find("[[", from);
+    if (open == std::string_view::npos) break;
+    const auto close = stored.find("]]", open + 2);
+    if (close == std::string_view::npos) break;
+    out.emplace_back(stored.substr(open + 2, close - open - 2));
+    from = close + 2;
+  }
+  return out;
+}
+
+std::string lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+std::vector<std::string> words(std::string_view text) {
+  std::vector<std::string> out;
+  std::string current;
+  for (const char c : text) {
+    if (word_byte(static_cast<unsigned char>(c))) {
+      current += c;
+    } else if (!current.empty()) {
+      out.push_back(lower(current));
+      current.clear();
+    }
+  }
+  if (!current.empty()) out.push_back(lower(current));
+  return out;
+}
+
+bool mentions(std::string_view text, std::string_view title) {
+  if (title.empty()) return false;
+  const std::string haystack = lower(text);
+  const std::string needle = lower(title);
+  for (auto at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1)) {
+    const bool starts = at == 0 || !word_byte(static_cast<unsigned char>(haystack[at - 1]));
+    const auto end = at + needle.size();
+    const bool ends = end == haystack.size() || !word_byte(static_cast<unsigned char>(haystack[end]));
+    if (starts && ends) return true;
+  }
+  return false;
+}
+
+std::size_t char_count(std::string_view text) {
+  std::size_t count = 0;
+  for (const char c : text)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
+  return count;
+}
+
+}  // namespace standin

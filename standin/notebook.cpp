@@ -1,0 +1,194 @@
+#include "notebook.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace standin {
+namespace {
+
+using nlohmann::json;
+
+struct Reader {
+  std::set<std::string> ids;
+  std::string problem;
+
+  bool fail(const std::string& where, const std::string& what) {
+    if (problem.empty()) problem = where + ": " + what;
+    return false;
+  }
+
+  bool text(const json& object, const char* key, std::string& into, const std::string& where, bool required) {
+    const auto it = object.find(key);
+    if (it == object.end()) return !required || fail(where, std::string(key) + " is missing");
+    if (!it->is_string()) return fail(where, std::string(key) + " must be a string");
+    into = it->get<std::string>();
+    return true;
+  }
+
+  bool flag(const json& object, const char* key, bool& into, const std::string& where) {
+    const auto it = object.find(key);
+    if (it == object.end()) return true;
+    if (!it->is_boolean()) return fail(where, std::string(key) + " must be true or false");
+    into = it->get<bool>();
+    return true;
+  }
+
+  bool id(const json& object, std::string& into, const std::string& where) {
+    if (!text(object, "id", into, where, true)) return false;
+    if (into.size() < 8) return fail(where, "id must have at least 8 characters");
+    if (!ids.insert(into).second) return fail(where, "id " + into + " is used twice");
+    return true;
+  }
+
+  bool blocks(const json& object, std::vector<Block>& into, const std::string& where, const char* key) {
+    const auto it = object.find(key);
+    if (it == object.end()) return true;
+    if (!it->is_array()) return fail(where, std::string(key) + " must be a list");
+    for (std::size_t i = 0; i < it->size(); ++i) {
+      const std::string at = where + "." + key + "[" + std::to_string(i) + "]";
+      const json& item = (*it)[i];
+      if (!item.is_object()) return fail(at, "a bullet must be an object");
+      Block b;
+      if (!id(item, b.id, at) || !text(item, "text", b.text, at, false) ||
+          !text(item, "createdAt", b.created_at, at, true) || !text(item, "updatedAt", b.updated_at, at, false) ||
+          !text(item, "by", b.by, at, false) || !flag(item, "userEdited", b.user_edited, at) ||
+          !flag(item, "guest", b.guest, at) || !flag(item, "collapsed", b.collapsed, at) ||
+          !text(item, "embed", b.embed, at, false) || !text(item, "mirrorOf", b.mirror_of, at, false) ||
+          !blocks(item, b.children, at, "children"))
+        return false;
+      if (b.by != "user" && b.by != "agent") return fail(at, "by must be \"user\" or \"agent\"");
+      if (b.updated_at.empty()) b.updated_at = b.created_at;
+      into.push_back(std::move(b));
+    }
+    return true;
+  }
+
+  bool pages(const json& root, Notebook& into) {
+    const auto it = root.find("pages");
+    if (it == root.end() || !it->is_array()) return fail("notes", "pages must be a list");
+    for (std::size_t i = 0; i < it->size(); ++i) {
+      const std::string at = "pages[" + std::to_string(i) + "]";
+      const json& item = (*it)[i];
+      if (!item.is_object()) return fail(at, "a page must be an object");
+      Page p;
+      if (!id(item, p.id, at) || !text(item, "title", p.title, at, true) ||
+          !text(item, "createdAt", p.created_at, at, true) || !flag(item, "journal", p.journal, at) ||
+          !blocks(item, p.blocks, at, "blocks"))
+        return false;
+      into.pages.push_back(std::move(p));
+    }
+    return true;
+  }
+
+  bool windows(const json& root, Notebook& into) {
+    const auto it = root.find("windows");
+    if (it == root.end()) return true;
+    if (!it->is_array()) return fail("notes", "windows must be a list");
+    for (std::size_t i = 0; i < it->size(); ++i) {
+      const std::string at = "windows[" + std::to_string(i) + "]";
+      const json& item = (*it)[i];
+      if (!item.is_object()) return fail(at, "a window must be an object");
+      Window w;
+      if (!text(item, "window", w.name, at, true) || !text(item, "page", w.page, at, true) ||
+          !text(item, "focus", w.focus, at, false) || !text(item, "selection", w.selection, at, false) ||
+          !flag(item, "front", w.front, at))
+        return false;
+      into.windows.push_back(std::move(w));
+    }
+    return true;
+  }
+};
+
+json block_json(const Block& b) {
+  json out = {{"id", b.id}, {"text", b.text}, {"createdAt", b.created_at}, {"updatedAt", b.updated_at},
+              {"by", b.by}};
+  if (b.user_edited) out["userEdited"] = true;
+  if (b.guest) out["guest"] = true;
+  if (b.collapsed) out["collapsed"] = true;
+  if (!b.embed.empty()) out["embed"] = b.embed;
+  if (!b.mirror_of.empty()) out["mirrorOf"] = b.mirror_of;
+  if (!b.children.empty()) {
+    json children = json::array();
+    for (const Block& child : b.children) children.push_back(block_json(child));
+    out["children"] = std::move(children);
+  }
+  return out;
+}
+
+json notebook_json(const Notebook& notebook) {
+  json pages = json::array();
+  for (const Page& p : notebook.pages) {
+    json blocks = json::array();
+    for (const Block& b : p.blocks) blocks.push_back(block_json(b));
+    pages.push_back({{"id", p.id}, {"title", p.title}, {"createdAt", p.created_at}, {"journal", p.journal},
+                     {"blocks", std::move(blocks)}});
+  }
+  json windows = json::array();
+  for (const Window& w : notebook.windows) {
+    json item = {{"window", w.name}, {"page", w.page}, {"front", w.front}};
+    if (!w.focus.empty()) item["focus"] = w.focus;
+    if (!w.selection.empty()) item["selection"] = w.selection;
+    windows.push_back(std::move(item));
+  }
+  return {{"pages", std::move(pages)}, {"windows", std::move(windows)}};
+}
+
+std::string errno_text(int error) { return std::string(std::strerror(error)); }
+
+bool write_all(int fd, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool agents(const Block& block) { return block.by == "agent" && !block.user_edited; }
+
+std::expected<Notebook, std::string> load_notebook(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::unexpected("can't read " + path.string() + ": " + errno_text(errno));
+  std::stringstream text;
+  text << in.rdbuf();
+  const json root = json::parse(text.str(), nullptr, false);
+  if (root.is_discarded() || !root.is_object()) return std::unexpected(path.string() + " is not a JSON object");
+  Notebook notebook;
+  Reader reader;
+  if (!reader.pages(root, notebook) || !reader.windows(root, notebook))
+    return std::unexpected(path.string() + ": " + reader.problem);
+  return notebook;
+}
+
+std::expected<void, std::string> save_notebook(const Notebook& notebook, const std::filesystem::path& path) {
+  const std::string bytes = notebook_json(notebook).dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+  const std::string temp = path.string() + ".tmp-" + std::to_string(::getpid());
+  struct stat old {};
+  const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0600;
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+  if (fd < 0) return std::unexpected("can't write " + temp + ": " + errno_text(errno));
+  const bool written = write_all(fd, bytes) && ::fsync(fd) == 0;
+  const int error = errno;
+  ::close(fd);
+  if (!written || ::rename(temp.c_str(), path.c_str()) != 0) {
+    const int reason = written ? errno : error;
+    ::unlink(temp.c_str());
+    return std::unexpected("can't write " + path.string() + ": " + errno_text(reason));
+  }
+  return {};
+}
+
+}  // namespace standin

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <expected>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "error.hpp"
+#include "notebook.hpp"
+#include "params.hpp"
+#include "sessions.hpp"
+
+namespace standin {
+
+// What `revert` did to the notebook, and which bullets of the session it took back.
+struct Reverted {
+  nlohmann::json result;
+  WriteSession* session = nullptr;  // null when there was none
+  std::vector<std::string> done;    // ids removed or restored
+  bool whole = false;               // no targets: the session as a whole
+  bool dry_run = false;
+};
+
+// `revert`: takes back a session's writes (the latest, or `session`), newest first:
+// added bullets are removed, changed ones get their earlier text back; bullets the user
+// has edited, changed later or that are gone are `skipped` with a reason. With `targets`,
+// only those bullets. Changes `notebook` even with `dryRun` (the caller then drops it).
+// Fails with invalid params for an unknown session, or a lookup error for a target.
+std::expected<Reverted, Error> revert(Notebook& notebook, Sessions& sessions, const Params& params);
+
+}  // namespace standin

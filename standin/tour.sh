@@ -1,0 +1,51 @@
+#!/bin/sh
+# A short tour of olvek against the stand-in app: starts olvek-standin on the sample
+# notebook at a temporary socket, runs a few commands in text, and stops it again.
+# Usage: standin/tour.sh [BUILD_DIR]   (default: build/release)
+set -eu
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build/release}
+olvek=$build/src/olvek
+standin=$build/standin/olvek-standin
+work=$(mktemp -d /tmp/olvek-tour.XXXXXX)
+socket=$work/cli.sock
+pid=
+
+finish() {
+  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap finish EXIT INT TERM
+
+# A fixed date, so the tour's journal is the sample's "today".
+OLVEK_STANDIN_TODAY=2026-12-03 "$standin" --notes "$root/standin/sample-notes.json" --socket "$socket" \
+  </dev/null 2>"$work/standin.log" &
+pid=$!
+tries=0
+until [ -S "$socket" ]; do
+  tries=$((tries + 1))
+  if [ "$tries" -gt 100 ] || ! kill -0 "$pid" 2>/dev/null; then
+    echo "olvek-standin didn't start:" >&2
+    cat "$work/standin.log" >&2
+    exit 1
+  fi
+  sleep 0.05
+done
+
+export OLVEK_SOCKET="$socket"
+step() {
+  printf '\n$ olvek'
+  for word in "$@"; do
+    case $word in *' '*) printf ' "%s"' "$word" ;; *) printf ' %s' "$word" ;; esac
+  done
+  printf '\n'
+  "$olvek" --text "$@" </dev/null
+}
+
+step status
+step search "deposit"
+step read c41d9e07
+step append "todo ask the landlord for a deposit receipt" --under c41d9e07
+step revert -n
+printf '\nThe stand-in keeps running if you start it yourself: see standin/README.md.\n'
