@@ -61,6 +61,10 @@ TEST(ParseValue, KeepsNumberKindsAndLaterDuplicates) {
   EXPECT_TRUE((*value)["f"].is_number_float());
   EXPECT_TRUE((*value)["e"].is_number_float());
   EXPECT_EQ((*value)["k"], 2);
+  // One past the largest id can never compare equal to an unsigned id.
+  const auto past = parse_value("18446744073709551616");
+  ASSERT_TRUE(past);
+  EXPECT_TRUE(past->is_number_float());
 }
 
 TEST(ParseValue, UnpairedSurrogatesReadAsReplacementCharacter) {
