@@ -1,0 +1,257 @@
+// The stand-in server against raw clients: the protocol, bad clients, and its socket file.
+
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "raw_client.hpp"
+#include "standin_process.hpp"
+
+namespace standin_test {
+namespace {
+
+using nlohmann::json;
+using namespace std::chrono_literals;
+
+json parsed(const std::optional<std::string>& line) {
+  return line ? json::parse(*line, nullptr, false) : json(nullptr);
+}
+
+bool answers_hello(const std::filesystem::path& socket) {
+  RawClient client(socket);
+  const json reply = client.call("hello", {{"protocol", 1}});
+  return reply.is_object() && reply.contains("result") && reply["result"]["protocol"] == 1;
+}
+
+TEST(StandInProtocol, GreetsWithProtocolVersionAndDate) {
+  StandIn standin;
+  RawClient client(standin.socket());
+  const json reply = client.call("hello", {{"protocol", 1}}, 7);
+  EXPECT_EQ(reply["id"], 7);
+  EXPECT_EQ(reply["jsonrpc"], "2.0");
+  EXPECT_EQ(reply["result"]["protocol"], 1);
+  EXPECT_TRUE(reply["result"]["appVersion"].is_string());
+  EXPECT_EQ(reply["result"]["today"], test_today);
+  EXPECT_EQ(reply["result"]["tz"], "Europe/Berlin");
+}
+
+TEST(StandInProtocol, RefusesAnotherProtocolNamingItsOwn) {
+  StandIn standin;
+  RawClient client(standin.socket());
+  for (const json& params : {json{{"protocol", 2}}, json::object(), json{{"protocol", "1"}}}) {
+    SCOPED_TRACE(params.dump());
+    const json reply = client.call("hello", params);
+    EXPECT_EQ(reply["error"]["data"]["code"], "protocol_mismatch");
+    EXPECT_EQ(reply["error"]["data"]["appProtocol"], 1);
+    EXPECT_FALSE(reply.contains("result"));
+  }
+}
+
+TEST(StandInProtocol, AnswersMalformedRequestsWithJsonRpcNumbersAndKeepsServing) {
+  struct Case {
+    std::string line;
+    int number;
+    json id;
+  };
+  const Case cases[] = {
+      {"this is not json", -32700, nullptr},
+      {"", -32700, nullptr},
+      {"{\"id\":1,\"jsonrpc\":\"2.0\",\"method\":\"hello\"", -32700, nullptr},
+      {std::string(200, '[') + std::string(200, ']'), -32700, nullptr},
+      {"[1,2]", -32600, nullptr},
+      {R"({"id":4,"jsonrpc":"2.0","params":{}})", -32600, 4},
+      {R"({"id":5,"method":"status","params":{}})", -32600, 5},
+      {R"({"id":6,"jsonrpc":"2.0","method":7})", -32600, 6},
+      {R"({"id":8,"jsonrpc":"2.0","method":"fly","params":{}})", -32601, 8},
+      {R"({"id":9,"jsonrpc":"2.0","method":"read","params":[]})", -32602, 9},
+      {R"({"id":10,"jsonrpc":"2.0","method":"read","params":{"target":5}})", -32602, 10},
+      {R"({"id":11,"jsonrpc":"2.0","method":"read","params":{}})", -32602, 11},
+      {R"({"id":12,"jsonrpc":"2.0","method":"search","params":{"query":"x","limit":-1}})", -32602, 12},
+      {R"({"id":13,"jsonrpc":"2.0","method":"pages","params":{"cursor":"zz"}})", -32602, 13},
+      {"{\"id\":14,\"jsonrpc\":\"2.0\",\"method\":\"read\",\"params\":{\"target\":\"\xff\"}}", -32700, nullptr},
+  };
+  StandIn standin;
+  RawClient client(standin.socket());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line.substr(0, 80));
+    ASSERT_TRUE(client.send(c.line + "\n"));
+    const json reply = parsed(client.line());
+    EXPECT_EQ(reply["error"]["code"], c.number);
+    EXPECT_TRUE(reply["error"]["message"].is_string());
+    EXPECT_EQ(reply["id"], c.id);
+    // The same connection still answers.
+    EXPECT_EQ(client.call("status")["result"]["access"], "on");
+  }
+}
+
+TEST(StandInProtocol, AnswersPipelinedAndCrlfLinesInOrder) {
+  StandIn standin;
+  RawClient client(standin.socket());
+  ASSERT_TRUE(client.send(R"({"id":1,"jsonrpc":"2.0","method":"hello","params":{"protocol":1}})"
+                          "\r\n"
+                          R"({"id":2,"jsonrpc":"2.0","method":"status","params":{}})"
+                          "\n"));
+  EXPECT_EQ(parsed(client.line())["id"], 1);
+  const json second = parsed(client.line());
+  EXPECT_EQ(second["id"], 2);
+  EXPECT_EQ(second["result"]["pages"], 3);
+}
+
+TEST(StandInProtocol, ReportsAppErrorsWithCodeAndHint) {
+  struct Case {
+    std::string method;
+    json params;
+    std::string code;
+  };
+  const Case cases[] = {
+      {"read", {{"target", "No such page"}}, "page_not_found"},
+      {"read", {{"target", "ffffff00"}}, "block_not_found"},
+      {"read", {{"target", "c41d9e"}}, "ambiguous_ref"},
+      {"set", {{"target", "c41d9e55"}, {"text", "x"}}, "not_agent_block"},
+      {"set", {{"target", "c41d9e07"}, {"text", "x"}, {"ifUpdated", "2020-01-01T00:00:00.000"}}, "changed_since_read"},
+      {"delete", {{"target", "a81c0d44"}}, "not_agent_block"},
+      {"append", {{"text", "x"}, {"page", "Nowhere"}}, "page_not_found"},
+  };
+  StandIn standin;
+  RawClient client(standin.socket());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.method + " " + c.params.dump());
+    const json reply = client.call(c.method, c.params);
+    EXPECT_EQ(reply["error"]["data"]["code"], c.code);
+    EXPECT_TRUE(reply["error"]["data"]["hint"].is_string());
+    EXPECT_TRUE(reply["error"]["code"].is_number_integer());
+  }
+}
+
+TEST(StandInClients, AnswersAHugeLineWithAnErrorThenServesOthers) {
+  StandIn standin;
+  {
+    RawClient client(standin.socket());
+    const std::string chunk(1 << 20, 'x');
+    bool sent = true;
+    for (int i = 0; i < 17 && sent; ++i) sent = client.send(chunk);
+    const json reply = parsed(client.line());
+    EXPECT_EQ(reply["error"]["code"], -32600);
+    EXPECT_FALSE(client.line(1000ms));  // and hung up
+  }
+  EXPECT_TRUE(answers_hello(standin.socket()));
+}
+
+TEST(StandInClients, SurvivesClientsThatLeaveMidLineOrSayNothing) {
+  StandIn standin;
+  {
+    RawClient client(standin.socket());
+    ASSERT_TRUE(client.send(R"({"id":1,"jsonrpc":"2.0","meth)"));
+  }
+  { RawClient silent(standin.socket()); }
+  {
+    RawClient gone(standin.socket());
+    ASSERT_TRUE(gone.send(R"({"id":1,"jsonrpc":"2.0","method":"status","params":{}})"
+                          "\n"));
+  }  // leaves before reading its reply
+  EXPECT_TRUE(answers_hello(standin.socket()));
+}
+
+TEST(StandInClients, DropsASilentClientAfterTheIdleTimeout) {
+  StandIn standin({"--idle-timeout", "1"});
+  RawClient silent(standin.socket());
+  EXPECT_TRUE(silent.closed_by_server(5000ms));
+  EXPECT_TRUE(answers_hello(standin.socket()));
+}
+
+TEST(StandInClients, ServesManyClientsInARow) {
+  StandIn standin;
+  for (int i = 0; i < 200; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(answers_hello(standin.socket()));
+  }
+}
+
+int bind_dead_socket(const std::filesystem::path& path) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+  return ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 ? ::close(fd) : -1;
+}
+
+TEST(StandInSocket, ReplacesAStaleSocketAndRefusesALiveOne) {
+  support::TempDir dir;
+  const auto socket = dir.path() / "s.sock";
+  const auto notes = std::string(STANDIN_TEST_NOTES);
+  ASSERT_EQ(bind_dead_socket(socket), 0);
+  ASSERT_TRUE(std::filesystem::exists(socket));
+
+  StandIn first;  // on its own socket; used below to show a live one is kept
+  const Ended second = run_standin({"--notes", notes, "--socket", first.socket().string()});
+  EXPECT_EQ(second.status, 1);
+  EXPECT_NE(second.err.find("already listening"), std::string::npos) << second.err;
+  EXPECT_TRUE(answers_hello(first.socket()));
+
+  // The stale file is replaced: the stand-in starts, serves, and removes it on SIGTERM.
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::execl(STANDIN_BINARY, STANDIN_BINARY, "--notes", notes.c_str(), "--socket", socket.c_str(),
+            static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  bool served = false;
+  for (int i = 0; i < 200 && !served; ++i) {
+    std::this_thread::sleep_for(25ms);
+    try {
+      served = answers_hello(socket);
+    } catch (const std::exception&) {
+    }
+  }
+  EXPECT_TRUE(served);
+  ::kill(pid, SIGTERM);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_FALSE(std::filesystem::exists(socket));
+}
+
+TEST(StandInSocket, LeavesAFileThatIsNoSocketAlone) {
+  support::TempDir dir;
+  const auto path = dir.path() / "notes-not-socket";
+  std::ofstream(path) << "keep me";
+  const Ended run = run_standin({"--notes", STANDIN_TEST_NOTES, "--socket", path.string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("isn't a socket"), std::string::npos) << run.err;
+  std::ifstream in(path);
+  std::string text;
+  std::getline(in, text);
+  EXPECT_EQ(text, "keep me");
+}
+
+TEST(StandInSocket, RefusesBadCommandLinesAndNotebooks) {
+  support::TempDir dir;
+  const auto broken = dir.path() / "broken.json";
+  std::ofstream(broken) << R"({"pages":[{"id":"short","title":"x","createdAt":"2026"}]})";
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"--socket", (dir.path() / "a.sock").string()},
+      {"--notes", (dir.path() / "missing.json").string(), "--socket", (dir.path() / "b.sock").string()},
+      {"--notes", broken.string(), "--socket", (dir.path() / "c.sock").string()},
+      {"--notes", STANDIN_TEST_NOTES, "--idle-timeout", "0"},
+      {"--notes", STANDIN_TEST_NOTES, "--bogus"},
+  };
+  for (const auto& args : cases) {
+    SCOPED_TRACE(testing::PrintToString(args));
+    const Ended run = run_standin(args);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err.rfind("olvek-standin: ", 0), 0u) << run.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "b.sock"));
+}
+
+}  // namespace
+}  // namespace standin_test

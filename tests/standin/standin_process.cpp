@@ -1,0 +1,68 @@
+#include "standin_process.hpp"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <stdexcept>
+#include <thread>
+
+#include "support/launch.hpp"
+
+namespace standin_test {
+namespace {
+
+std::vector<char*> pointers(std::vector<std::string>& words) {
+  std::vector<char*> out;
+  for (auto& w : words) out.push_back(w.data());
+  out.push_back(nullptr);
+  return out;
+}
+
+}  // namespace
+
+StandIn::StandIn(std::vector<std::string> extra_args)
+    : m_socket(m_dir.path() / "cli.sock"), m_notes(m_dir.path() / "notes.json") {
+  std::filesystem::copy_file(STANDIN_TEST_NOTES, m_notes);
+  std::vector<std::string> args = {STANDIN_BINARY, "--notes", m_notes.string(), "--socket", m_socket.string()};
+  args.insert(args.end(), extra_args.begin(), extra_args.end());
+  std::vector<std::string> env = {std::string("OLVEK_STANDIN_TODAY=") + test_today, "TZ=Europe/Berlin"};
+  auto argv = pointers(args);
+  auto envp = pointers(env);
+  m_pid = ::fork();
+  if (m_pid < 0) throw std::runtime_error("fork");
+  if (m_pid == 0) {
+    ::execve(argv[0], argv.data(), envp.data());
+    ::_exit(127);
+  }
+  for (int i = 0; i < 400 && !std::filesystem::exists(m_socket); ++i) {
+    int status = 0;
+    if (::waitpid(m_pid, &status, WNOHANG) == m_pid) throw std::runtime_error("olvek-standin ended at start");
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  if (!std::filesystem::exists(m_socket)) throw std::runtime_error("olvek-standin didn't listen");
+}
+
+StandIn::~StandIn() {
+  if (m_pid > 0) stop();
+}
+
+int StandIn::stop() {
+  ::kill(m_pid, SIGTERM);
+  int status = 0;
+  ::waitpid(m_pid, &status, 0);
+  m_pid = -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+Ended run_standin(const std::vector<std::string>& args, std::chrono::seconds limit) {
+  support::Launch spec;
+  spec.program = STANDIN_BINARY;
+  spec.args = args;
+  spec.env = {{"OLVEK_STANDIN_TODAY", test_today}};
+  spec.limit = limit;
+  const support::Result result = support::launch(spec);
+  return {result.exit_code, result.err};
+}
+
+}  // namespace standin_test

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.hpp"
+
+namespace standin_test {
+
+// A running olvek-standin on a copy of the test notebook, at a socket in a fresh folder.
+// Stopped with SIGTERM (and waited for) when destroyed.
+class StandIn {
+ public:
+  explicit StandIn(std::vector<std::string> extra_args = {});
+  ~StandIn();
+  StandIn(const StandIn&) = delete;
+  StandIn& operator=(const StandIn&) = delete;
+
+  const std::filesystem::path& socket() const { return m_socket; }
+  const std::filesystem::path& notes() const { return m_notes; }
+  const std::filesystem::path& folder() const { return m_dir.path(); }
+  pid_t pid() const { return m_pid; }
+
+  // Sends SIGTERM and returns the exit status once it has ended.
+  int stop();
+
+ private:
+  support::TempDir m_dir;
+  std::filesystem::path m_socket;
+  std::filesystem::path m_notes;
+  pid_t m_pid = -1;
+};
+
+// Runs olvek-standin to its end with these arguments; its exit status and stderr.
+struct Ended {
+  int status = -1;
+  std::string err;
+};
+Ended run_standin(const std::vector<std::string>& args, std::chrono::seconds limit = std::chrono::seconds(10));
+
+// The date every stand-in in these tests takes as today.
+inline constexpr const char* test_today = "2026-10-15";
+
+}  // namespace standin_test
