@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fail.hpp"
 #include "json_text.hpp"
@@ -52,7 +53,7 @@ std::string report(skill::Outcome outcome, const std::string& dir, bool json) {
     return std::string(sentence(outcome)) + " (" + joined(names, ", ", as_is) + ") in " + dir +
            "\n";
   }
-  return obj({{"path", quote(join_path(dir, "olvek/SKILL.md"))},
+  return obj({{"path", quote(join_path(dir, skill::bundle().front().path))},
               {"dir", quote(dir)},
               {"skills", "[" + joined(names, ",", quote) + "]"},
               {"outcome", quote(json_word(outcome))}}) +
