@@ -39,6 +39,10 @@ Failure unreadable_reply() {
   return {"internal", "Olvek sent a reply this olvek can't read.", std::nullopt};
 }
 
+Failure cant_connect(int error) {
+  return unreachable("Can't connect to Olvek: " + os_error_text(error) + ".");
+}
+
 Failure connect_failure(int error, std::string_view path) {
   switch (error) {
     case ENOENT:
@@ -47,7 +51,7 @@ Failure connect_failure(int error, std::string_view path) {
     case EINVAL:
       return unreachable("The socket path is too long for this system: " + utf8_lossy(path));
     default:
-      return unreachable("Can't connect to Olvek: " + os_error_text(error) + ".");
+      return cant_connect(error);
   }
 }
 
@@ -169,7 +173,7 @@ std::expected<Session, Failure> Session::connect(std::string_view path,
   const auto address = address_of(path);
   if (!address) return std::unexpected(connect_failure(EINVAL, path));
   auto socket = stream_socket();
-  if (!socket) return std::unexpected(connect_failure(socket.error(), path));
+  if (!socket) return std::unexpected(cant_connect(socket.error()));
   if (::connect(socket->get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address) !=
       0) {
     return std::unexpected(connect_failure(errno, path));

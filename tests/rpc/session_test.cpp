@@ -320,11 +320,11 @@ TEST_F(SessionTest, ReplyThatTricklesInWithinTheTimeoutIsWaitedFor) {
   // Each piece comes within the time-out, the whole takes longer than it.
   const std::string line = FakeApp::reply(1, R"({"protocol":1})");
   std::vector<FakeApp::Step> script{FakeApp::read()};
-  for (char byte : line.substr(0, 4)) {
+  for (char byte : line.substr(0, 6)) {
     script.push_back(FakeApp::send(std::string(1, byte)));
-    script.push_back(FakeApp::pause(short_timeout / 2));
+    script.push_back(FakeApp::pause(short_timeout / 4));
   }
-  script.push_back(FakeApp::send(line.substr(4)));
+  script.push_back(FakeApp::send(line.substr(6)));
   serve(std::move(script));
   auto session = connect();
   ASSERT_TRUE(session);
