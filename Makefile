@@ -25,5 +25,22 @@ test-asan: deps
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan
 
+# Benchmarks, never part of the tests: rendering and passing through large results.
+bench: deps
+	scripts/install-deps bench
+	cmake --preset bench
+	cmake --build --preset bench -j $(JOBS)
+	build/bench/bench/olvek_render_bench
+	bench/passthrough.sh build/bench
+
+# A minute of fuzzing the reply reader, seeded with the JSON conformance files when present.
+fuzz: deps
+	scripts/install-deps fuzz
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+	mkdir -p build/fuzz/corpus
+	-cp ../shared/testdata/jsontestsuite/test_parsing/* build/fuzz/corpus/ 2>/dev/null
+	build/fuzz/fuzz/json_fuzz -max_total_time=60 -max_len=4096 build/fuzz/corpus
+
 clean:
 	rm -rf build
