@@ -10,7 +10,8 @@
 
 namespace {
 
-constexpr std::string_view tool_version = "0.1.0";
+// The project version, from the build.
+constexpr std::string_view tool_version = OLVEK_VERSION;
 
 // Short, so that a version query never keeps a caller waiting on a stuck app.
 constexpr std::chrono::seconds app_timeout{2};
