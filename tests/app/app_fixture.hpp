@@ -67,11 +67,11 @@ class AppTest : public testing::Test {
 
   // A piped run with OLVEK_SOCKET set and HOME pointing at an empty folder.
   support::Launch piped(Words args, std::string input = {}) const {
-    support::Launch spec;
-    spec.args = std::move(args);
-    spec.input = std::move(input);
-    spec.env = {{"OLVEK_SOCKET", m_socket}, {"HOME", (m_dir.path() / "home").string()}};
-    return spec;
+    support::Launch job;
+    job.args = std::move(args);
+    job.input = std::move(input);
+    job.env = {{"OLVEK_SOCKET", m_socket}, {"HOME", (m_dir.path() / "home").string()}};
+    return job;
   }
   support::Result olvek(Words args, std::string input = {}) const {
     return support::launch(piped(std::move(args), std::move(input)));

@@ -129,10 +129,10 @@ TEST_F(AppTest, WhereTheSocketIs) {
     FakeApp variable(m_socket, FakeApp::answering("\"variable\""));
     FakeApp normal(data / "olvek" / "cli" / "cli.sock", FakeApp::answering("\"default\""));
     FakeApp dev(data / "olvek-dev" / "cli" / "cli.sock", FakeApp::answering("\"dev\""));
-    auto spec = piped(c.args);
-    if (!c.with_variable) spec.env.erase("OLVEK_SOCKET");
-    if (!c.with_home) spec.env.erase("HOME");
-    expect_outcome(support::launch(spec), c.outcome);
+    auto job = piped(c.args);
+    if (!c.with_variable) job.env.erase("OLVEK_SOCKET");
+    if (!c.with_home) job.env.erase("HOME");
+    expect_outcome(support::launch(job), c.outcome);
   }
 }
 
@@ -151,17 +151,17 @@ TEST_F(AppTest, SocketPathLimitIsTheAddressField) {
 TEST_F(AppTest, SocketTheUserMayNotOpen) {
   serve({});
   ::chmod(m_dir.path().c_str(), 0755);
-  auto spec = piped({"status"});
+  auto job = piped({"status"});
   if (::geteuid() == 0) {
     // Root opens anything, so the program runs as nobody.
     if (::access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "no setpriv to drop privileges";
     ::chmod(m_socket.c_str(), 0600);
-    spec.args = {"--reuid=65534", "--regid=65534", "--clear-groups", spec.program, "status"};
-    spec.program = "/usr/bin/setpriv";
+    job.args = {"--reuid=65534", "--regid=65534", "--clear-groups", job.program, "status"};
+    job.program = "/usr/bin/setpriv";
   } else {
     ::chmod(m_socket.c_str(), 0);
   }
-  expect_outcome(support::launch(spec),
+  expect_outcome(support::launch(job),
                  failed("app_unreachable",
                         "Can't connect to Olvek: Permission denied (os error 13).", access, 2));
 }

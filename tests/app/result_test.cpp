@@ -41,9 +41,9 @@ TEST_F(AppTest, EveryCommandIsOneRequestNamedForIt) {
     SCOPED_TRACE(testing::PrintToString(c.args));
     serve(FakeApp::answering("{}"));
     // A terminal on stdin: none of these may read it.
-    auto spec = piped(c.args);
-    spec.stdin_terminal = true;
-    expect_outcome(support::launch(spec), {"{}\n", "", 0});
+    auto job = piped(c.args);
+    job.stdin_terminal = true;
+    expect_outcome(support::launch(job), {"{}\n", "", 0});
     EXPECT_EQ(app().lines_read(), (Words{hello_line, c.request}));
   }
 }
@@ -101,9 +101,9 @@ TEST_F(AppTest, TerminalGetsTextUnlessJsonIsAsked) {
   for (const bool json : {false, true}) {
     SCOPED_TRACE(json ? "--json" : "default");
     serve(FakeApp::answering(result));
-    auto spec = piped(json ? Words{"append", "x", "--json"} : Words{"append", "x"});
-    spec.stdout_terminal = true;
-    const auto run = support::launch(spec);
+    auto job = piped(json ? Words{"append", "x", "--json"} : Words{"append", "x"});
+    job.stdout_terminal = true;
+    const auto run = support::launch(job);
     EXPECT_EQ(run.out, json ? result + "\n" : text::render(args::Command::Append, parsed));
     EXPECT_EQ(run.exit_code, 0);
   }

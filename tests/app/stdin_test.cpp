@@ -65,9 +65,9 @@ TEST_F(AppTest, StdinThatGivesNoTextStopsBeforeConnecting) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args) + " " + testing::PrintToString(c.input));
     serve(FakeApp::answering("{}"));
-    auto spec = piped(c.args, c.input);
-    spec.stdin_terminal = c.terminal;
-    const auto run = support::launch(spec);
+    auto job = piped(c.args, c.input);
+    job.stdin_terminal = c.terminal;
+    const auto run = support::launch(job);
     EXPECT_EQ(run.exit_code, c.outcome.exit_code);
     EXPECT_EQ(run.err, c.outcome.err);
     EXPECT_EQ(run.out, c.outcome.out);
@@ -77,9 +77,9 @@ TEST_F(AppTest, StdinThatGivesNoTextStopsBeforeConnecting) {
 
 TEST_F(AppTest, StdinIsReadAfterTheSocketIsFoundAndBeforeTheAppIsReached) {
   // A socket-location failure wins over a terminal on stdin.
-  auto spec = piped({"--socket", "/tmp/x.sock", "--dev", "append", "-"});
-  spec.stdin_terminal = true;
-  expect_outcome(support::launch(spec),
+  auto job = piped({"--socket", "/tmp/x.sock", "--dev", "append", "-"});
+  job.stdin_terminal = true;
+  expect_outcome(support::launch(job),
                  failed("usage", "--socket and --dev both pick the socket; give one.",
                         "Run: olvek --help", 1));
   // With nothing listening, a bad text is still found first: stdin was read before connecting.

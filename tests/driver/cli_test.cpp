@@ -9,12 +9,12 @@ namespace {
 using Words = std::vector<std::string>;
 
 support::Result cli(Words words, bool terminal, std::optional<std::string> argv0 = {}) {
-  support::Launch spec;
-  spec.args = std::move(words);
-  spec.stdout_terminal = terminal;
-  spec.argv0 = std::move(argv0);
-  spec.env = {{"HOME", "/nonexistent"}};
-  return support::launch(spec);
+  support::Launch job;
+  job.args = std::move(words);
+  job.stdout_terminal = terminal;
+  job.argv0 = std::move(argv0);
+  job.env = {{"HOME", "/nonexistent"}};
+  return support::launch(job);
 }
 
 std::string error_doc(std::string_view message, std::string_view hint) {

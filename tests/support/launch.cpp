@@ -52,20 +52,20 @@ bool drain(int fd, std::string& into) {
 
 }  // namespace
 
-Result launch(const Launch& spec) {
-  const Pipe out = spec.stdout_terminal ? make_raw_pty() : make_pipe();
+Result launch(const Launch& job) {
+  const Pipe out = job.stdout_terminal ? make_raw_pty() : make_pipe();
   const Pipe err = make_pipe();
   // Gone before the child starts, so every write to stdout meets a broken pipe.
-  if (spec.stdout_broken) ::close(out.read);
-  const Pipe in = spec.stdin_terminal ? make_raw_pty() : make_pipe();
+  if (job.stdout_broken) ::close(out.read);
+  const Pipe in = job.stdin_terminal ? make_raw_pty() : make_pipe();
 
   std::vector<std::string> env_text;
-  for (const auto& [key, value] : spec.env) env_text.push_back(key + "=" + value);
+  for (const auto& [key, value] : job.env) env_text.push_back(key + "=" + value);
   std::vector<char*> envp;
   for (auto& e : env_text) envp.push_back(e.data());
   envp.push_back(nullptr);
-  std::string argv0 = spec.argv0.value_or(spec.program);
-  std::vector<std::string> words = spec.args;
+  std::string argv0 = job.argv0.value_or(job.program);
+  std::vector<std::string> words = job.args;
   std::vector<char*> argv{argv0.data()};
   for (auto& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
@@ -74,17 +74,17 @@ Result launch(const Launch& spec) {
   if (pid < 0) throw std::runtime_error("fork");
   if (pid == 0) {
     ::setsid();
-    ::dup2(spec.stdin_terminal ? in.write : in.read, 0);
+    ::dup2(job.stdin_terminal ? in.write : in.read, 0);
     ::dup2(out.write, 1);
     ::dup2(err.write, 2);
     ::signal(SIGPIPE, SIG_DFL);
-    ::execve(spec.program.c_str(), argv.data(), envp.data());
+    ::execve(job.program.c_str(), argv.data(), envp.data());
     ::_exit(127);
   }
   ::close(out.write);
   ::close(err.write);
-  bool out_open = !spec.stdout_broken, err_open = true;
-  if (spec.stdin_terminal) {
+  bool out_open = !job.stdout_broken, err_open = true;
+  if (job.stdin_terminal) {
     ::close(in.write);  // the pty's slave side; the master stays open, silent, until the end
   } else {
     ::close(in.read);
@@ -92,13 +92,13 @@ Result launch(const Launch& spec) {
 
   Result result;
   std::size_t written = 0;
-  int in_fd = spec.stdin_terminal ? -1 : in.write;
+  int in_fd = job.stdin_terminal ? -1 : in.write;
   if (in_fd >= 0) ::fcntl(in_fd, F_SETFL, O_NONBLOCK);
-  if (in_fd >= 0 && spec.input.empty()) {
+  if (in_fd >= 0 && job.input.empty()) {
     ::close(in_fd);
     in_fd = -1;
   }
-  const auto deadline = std::chrono::steady_clock::now() + spec.limit;
+  const auto deadline = std::chrono::steady_clock::now() + job.limit;
   while (out_open || err_open) {
     if (std::chrono::steady_clock::now() > deadline) {
       ::kill(pid, SIGKILL);
@@ -111,10 +111,10 @@ Result launch(const Launch& spec) {
     if (fds[0].revents != 0) out_open = drain(out.read, result.out);
     if (fds[1].revents != 0) err_open = drain(err.read, result.err);
     if (in_fd >= 0 && fds[2].revents != 0) {
-      const ssize_t n = ::write(in_fd, spec.input.data() + written, spec.input.size() - written);
+      const ssize_t n = ::write(in_fd, job.input.data() + written, job.input.size() - written);
       if (n > 0) written += static_cast<std::size_t>(n);
-      if (n < 0 && errno != EAGAIN && errno != EINTR) written = spec.input.size();
-      if (written == spec.input.size()) {
+      if (n < 0 && errno != EAGAIN && errno != EINTR) written = job.input.size();
+      if (written == job.input.size()) {
         ::close(in_fd);
         in_fd = -1;
       }
@@ -123,9 +123,9 @@ Result launch(const Launch& spec) {
   if (in_fd >= 0) ::close(in_fd);
   int status = 0;
   ::waitpid(pid, &status, 0);
-  if (!spec.stdout_broken) ::close(out.read);
+  if (!job.stdout_broken) ::close(out.read);
   ::close(err.read);
-  if (spec.stdin_terminal) ::close(in.read);
+  if (job.stdin_terminal) ::close(in.read);
   result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return result;
 }
