@@ -230,8 +230,9 @@ TEST_F(Flows, SearchRanksFiltersAndPages) {
   EXPECT_EQ(walked.size(), olvek({"search", "berlin"}).out["total"].get<std::size_t>());
   EXPECT_EQ(std::set<std::string>(walked.begin(), walked.end()).size(), walked.size());
   // --page keeps hits to one page.
-  for (const json& h : olvek({"search", "berlin", "--page", "Moving"}).out["hits"])
-    EXPECT_EQ(h["page"]["title"], "Moving");
+  const Outcome scoped = olvek({"search", "berlin", "--page", "Moving"});
+  ASSERT_FALSE(scoped.out["hits"].empty());
+  for (const json& h : scoped.out["hits"]) EXPECT_EQ(h["page"]["title"], "Moving");
 }
 
 TEST_F(Flows, ReadTruncatesAtMaxCharsAndContinuesAtNext) {

@@ -1,14 +1,11 @@
 // The stand-in server against raw clients: the protocol, bad clients, and its socket file.
 
-#include <signal.h>
 #include <sys/socket.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <fstream>
-#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -190,32 +187,16 @@ TEST(StandInSocket, ReplacesAStaleSocketAndRefusesALiveOne) {
   ASSERT_EQ(bind_dead_socket(socket), 0);
   ASSERT_TRUE(std::filesystem::exists(socket));
 
-  StandIn first;  // on its own socket; used below to show a live one is kept
+  StandIn first;
   const Ended second = run_standin({"--notes", notes, "--socket", first.socket().string()});
   EXPECT_EQ(second.status, 1);
   EXPECT_NE(second.err.find("already listening"), std::string::npos) << second.err;
   EXPECT_TRUE(answers_hello(first.socket()));
 
-  // The stale file is replaced: the stand-in starts, serves, and removes it on SIGTERM.
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    ::execl(STANDIN_BINARY, STANDIN_BINARY, "--notes", notes.c_str(), "--socket", socket.c_str(),
-            static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  bool served = false;
-  for (int i = 0; i < 200 && !served; ++i) {
-    std::this_thread::sleep_for(25ms);
-    try {
-      served = answers_hello(socket);
-    } catch (const std::exception&) {
-    }
-  }
-  EXPECT_TRUE(served);
-  ::kill(pid, SIGTERM);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  // The stale file is replaced: the stand-in starts, serves, and removes it when it ends.
+  StandIn replacing({}, socket);
+  EXPECT_TRUE(answers_hello(socket));
+  EXPECT_EQ(replacing.stop(), 0);
   EXPECT_FALSE(std::filesystem::exists(socket));
 }
 

@@ -1,9 +1,14 @@
 #include "standin_process.hpp"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <stdexcept>
 #include <thread>
 
@@ -19,10 +24,20 @@ std::vector<char*> pointers(std::vector<std::string>& words) {
   return out;
 }
 
+bool accepts(const std::filesystem::path& socket) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, socket.c_str(), sizeof address.sun_path - 1);
+  const bool connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  ::close(fd);
+  return connected;
+}
+
 }  // namespace
 
-StandIn::StandIn(std::vector<std::string> extra_args)
-    : m_socket(m_dir.path() / "cli.sock"), m_notes(m_dir.path() / "notes.json") {
+StandIn::StandIn(std::vector<std::string> extra_args, std::optional<std::filesystem::path> socket)
+    : m_socket(socket.value_or(m_dir.path() / "cli.sock")), m_notes(m_dir.path() / "notes.json") {
   std::filesystem::copy_file(STANDIN_TEST_NOTES, m_notes);
   std::vector<std::string> args = {STANDIN_BINARY, "--notes", m_notes.string(), "--socket", m_socket.string()};
   args.insert(args.end(), extra_args.begin(), extra_args.end());
@@ -32,15 +47,25 @@ StandIn::StandIn(std::vector<std::string> extra_args)
   m_pid = ::fork();
   if (m_pid < 0) throw std::runtime_error("fork");
   if (m_pid == 0) {
+    // Ends with the test even if the test crashes, and keeps its output off the test's
+    // streams, which a runner would otherwise wait on.
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    const int log = ::open((m_dir.path() / "standin.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(log, 1);
+    ::dup2(log, 2);
     ::execve(argv[0], argv.data(), envp.data());
     ::_exit(127);
   }
-  for (int i = 0; i < 400 && !std::filesystem::exists(m_socket); ++i) {
+  for (int i = 0; i < 400; ++i) {
+    if (accepts(m_socket)) return;
     int status = 0;
-    if (::waitpid(m_pid, &status, WNOHANG) == m_pid) throw std::runtime_error("olvek-standin ended at start");
+    if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
+      m_pid = -1;
+      throw std::runtime_error("olvek-standin ended at start");
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(25));
   }
-  if (!std::filesystem::exists(m_socket)) throw std::runtime_error("olvek-standin didn't listen");
+  throw std::runtime_error("olvek-standin didn't listen");
 }
 
 StandIn::~StandIn() {

@@ -16,7 +16,8 @@ namespace standin_test {
 // Stopped with SIGTERM (and waited for) when destroyed.
 class StandIn {
  public:
-  explicit StandIn(std::vector<std::string> extra_args = {});
+  // Returns once it accepts connections. `socket` defaults to one in its folder.
+  explicit StandIn(std::vector<std::string> extra_args = {}, std::optional<std::filesystem::path> socket = {});
   ~StandIn();
   StandIn(const StandIn&) = delete;
   StandIn& operator=(const StandIn&) = delete;
