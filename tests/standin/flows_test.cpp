@@ -33,11 +33,11 @@ class Flows : public testing::Test {
   explicit Flows(std::vector<std::string> extra = {}) : m_standin(std::move(extra)) {}
 
   Outcome olvek(std::vector<std::string> args, std::string input = "") {
-    support::Launch spec;
-    spec.args = std::move(args);
-    spec.env = {{"OLVEK_SOCKET", m_standin.socket().string()}, {"HOME", m_standin.folder().string()}};
-    spec.input = std::move(input);
-    const support::Result r = support::launch(spec);
+    support::Launch job;
+    job.args = std::move(args);
+    job.env = {{"OLVEK_SOCKET", m_standin.socket().string()}, {"HOME", m_standin.folder().string()}};
+    job.input = std::move(input);
+    const support::Result r = support::launch(job);
     return {r.exit_code, json::parse(r.out, nullptr, false), r.out, r.err};
   }
 

@@ -81,12 +81,12 @@ int StandIn::stop() {
 }
 
 Ended run_standin(const std::vector<std::string>& args, std::chrono::seconds limit) {
-  support::Launch spec;
-  spec.program = STANDIN_BINARY;
-  spec.args = args;
-  spec.env = {{"OLVEK_STANDIN_TODAY", test_today}};
-  spec.limit = limit;
-  const support::Result result = support::launch(spec);
+  support::Launch job;
+  job.program = STANDIN_BINARY;
+  job.args = args;
+  job.env = {{"OLVEK_STANDIN_TODAY", test_today}};
+  job.limit = limit;
+  const support::Result result = support::launch(job);
   return {result.exit_code, result.err};
 }
 
