@@ -1,6 +1,6 @@
 # The commands a newcomer types. Each installs what is missing first.
 WERROR ?= OFF
-JOBS ?= $(shell nproc)
+JOBS ?= $(shell nproc 2>/dev/null || sysctl -n hw.ncpu)
 
 .PHONY: all deps build demo test test-asan fuzz bench clean
 
