@@ -10,7 +10,7 @@ deps:
 	@scripts/install-deps
 
 build: deps
-	cmake --preset release -DOLVEK_WERROR=$(WERROR)
+	cmake --preset release -DOLVEK_WERROR=$(WERROR) -DOLVEK_TESTS=ON
 	cmake --build --preset release -j $(JOBS)
 
 # Builds everything and shows the tool.
@@ -21,7 +21,7 @@ test: build
 	ctest --preset release
 
 test-asan: deps
-	cmake --preset asan -DOLVEK_WERROR=$(WERROR)
+	cmake --preset asan -DOLVEK_WERROR=$(WERROR) -DOLVEK_TESTS=ON
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan
 
