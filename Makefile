@@ -33,13 +33,13 @@ bench: deps
 	build/bench/bench/olvek_render_bench
 	bench/passthrough.sh build/bench
 
-# A minute of fuzzing the reply reader, seeded with the JSON conformance files when present.
+# A minute of fuzzing the reply reader, seeded with the JSON conformance files.
 fuzz: deps
 	scripts/install-deps fuzz
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
 	mkdir -p build/fuzz/corpus
-	-cp ../shared/testdata/jsontestsuite/test_parsing/* build/fuzz/corpus/ 2>/dev/null
+	cp tests/data/jsontestsuite/test_parsing/* build/fuzz/corpus/
 	build/fuzz/fuzz/json_fuzz -max_total_time=60 -max_len=4096 build/fuzz/corpus
 
 clean:
