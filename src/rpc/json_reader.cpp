@@ -1,6 +1,8 @@
 #include "rpc/json_reader.hpp"
 
+#include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,40 @@ std::string with_replacement_characters(std::string_view text,
   return out;
 }
 
+// Whether the number token is too large in magnitude for a double. Below 309 digits and without
+// an exponent no number reaches the largest double, so only those tokens are converted.
+bool beyond_a_double(std::string_view number) {
+  if (number.size() < 309 && number.find_first_of("eE") == std::string_view::npos) return false;
+  const std::string digits(number);
+  return std::isinf(std::strtod(digits.c_str(), nullptr));
+}
+
+// Valid JSON `text` with every number too large for a double written as null, which the JSON
+// library would otherwise refuse although the grammar allows it.
+std::string with_huge_numbers_as_null(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t next = text.find_first_of("\"-0123456789", at);
+    out.append(text.substr(at, next - at));
+    if (next == std::string_view::npos) break;
+    if (text[next] == '"') {
+      // Strings are skipped whole; an escaped quote never ends one.
+      std::size_t end = next + 1;
+      while (text[end] != '"') end += text[end] == '\\' ? 2 : 1;
+      out.append(text.substr(next, end + 1 - next));
+      at = end + 1;
+      continue;
+    }
+    const std::size_t end = std::min(text.find_first_not_of("+-.0123456789eE", next), text.size());
+    const std::string_view number = text.substr(next, end - next);
+    out.append(beyond_a_double(number) ? "null" : number);
+    at = end;
+  }
+  return out;
+}
+
 }  // namespace
 
 std::optional<nlohmann::json> parse_value(std::string_view text) {
@@ -39,7 +75,12 @@ std::optional<nlohmann::json> parse_value(std::string_view text) {
     text = repaired;
   }
   nlohmann::json value = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
-  // Still refused: a number too large for a double.
+  // Valid text the library still refuses holds a number too large for a double; such a text is
+  // rare, so it alone pays for the second pass.
+  if (value.is_discarded()) {
+    const std::string nulled = with_huge_numbers_as_null(text);
+    value = nlohmann::json::parse(nulled.begin(), nulled.end(), nullptr, false);
+  }
   if (value.is_discarded()) return std::nullopt;
   return value;
 }

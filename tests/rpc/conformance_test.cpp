@@ -73,14 +73,14 @@ struct Verdict {
 };
 
 const std::map<std::string, Verdict, std::less<>> implementation_defined = {
-    // Numbers out of range are valid grammar. Read as values, those too large for a double are
-    // refused; those too small read as zero.
+    // Numbers out of range are valid grammar. Read as values, those too large for a double read
+    // as null; those too small read as zero.
     {"i_number_double_huge_neg_exp.json", {true, true}},
-    {"i_number_huge_exp.json", {true, false}},
-    {"i_number_neg_int_huge_exp.json", {true, false}},
-    {"i_number_pos_double_huge_exp.json", {true, false}},
-    {"i_number_real_neg_overflow.json", {true, false}},
-    {"i_number_real_pos_overflow.json", {true, false}},
+    {"i_number_huge_exp.json", {true, true}},
+    {"i_number_neg_int_huge_exp.json", {true, true}},
+    {"i_number_pos_double_huge_exp.json", {true, true}},
+    {"i_number_real_neg_overflow.json", {true, true}},
+    {"i_number_real_pos_overflow.json", {true, true}},
     {"i_number_real_underflow.json", {true, true}},
     {"i_number_too_big_neg_int.json", {true, true}},
     {"i_number_too_big_pos_int.json", {true, true}},

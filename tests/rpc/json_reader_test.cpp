@@ -99,13 +99,32 @@ TEST(ParseValue, RefusesWhatIsNotExactlyOneValue) {
   EXPECT_EQ(parse_value(" \r\n[1]\n\t"), json::array({1}));
 }
 
-TEST(ParseValue, RefusesNumbersBeyondADouble) {
-  // Valid grammar, but the value can't be held; an id or a hello carrying one is unreadable.
-  EXPECT_FALSE(parse_value("[1e400]"));
-  EXPECT_FALSE(parse_value("[-" + std::string(400, '9') + "]"));
-  const auto tiny = parse_value("[1e-400]");
-  ASSERT_TRUE(tiny);
-  EXPECT_EQ((*tiny)[0], 0.0);
+TEST(ParseValue, NumbersBeyondADoubleReadAsNull) {
+  // Valid grammar whose value a double can't hold: read as null, so the text around it is read.
+  const std::string long_integer = std::string(400, '9');
+  struct Case {
+    std::string text;
+    json value;
+  };
+  const Case cases[] = {
+      {"1e400", nullptr},
+      {"[1e400,-1E+400,1.5e999]", json::array({nullptr, nullptr, nullptr})},
+      {"[-" + long_integer + "," + long_integer + ".5]", json::array({nullptr, nullptr})},
+      {R"({"protocol":1,"n":{"m":[2e308]}})", json({{"protocol", 1}, {"n", {{"m", {nullptr}}}}})},
+      // Strings that look like numbers stay strings, also after an escaped quote.
+      {R"({"1e400":"1e400 \" 1e400","v":1e400})",
+       json({{"1e400", "1e400 \" 1e400"}, {"v", nullptr}})},
+      // Near the limits: the largest double, a long integer a double holds, and underflow to 0.
+      {"[1.7976931348623157e308," + std::string(308, '9') + ",1e-400]",
+       json::array({1.7976931348623157e308, 1e308, 0.0})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 40));
+    const auto value = parse_value(c.text);
+    ASSERT_TRUE(value);
+    EXPECT_EQ(*value, c.value);
+  }
+  EXPECT_FALSE(parse_value("[1e400"));
 }
 
 }  // namespace

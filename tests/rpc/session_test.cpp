@@ -187,6 +187,7 @@ TEST_F(SessionTest, GreetingChecksTheProtocol) {
       {R"({"protocol":1,"appVersion":"2.0.1"})", std::nullopt, "2.0.1"},
       {R"({"protocol":1,"appVersion":5})", std::nullopt, "unknown"},
       {R"({"protocol":1})", std::nullopt, "unknown"},
+      {R"({"protocol":1,"appVersion":"2.0.1","uptime":[1e400]})", std::nullopt, "2.0.1"},
       {R"({"protocol":2})", mismatched("2"), ""},
       {R"({})", mismatched("0"), ""},
       {R"("protocol")", mismatched("0"), ""},
@@ -194,6 +195,7 @@ TEST_F(SessionTest, GreetingChecksTheProtocol) {
       {R"({"protocol":1.0})", mismatched("0"), ""},
       {R"({"protocol":1e0})", mismatched("0"), ""},
       {R"({"protocol":"1"})", mismatched("0"), ""},
+      {R"({"protocol":1e400})", mismatched("0"), ""},
       {nested(200), Failure{"internal", "Olvek sent an unreadable hello.", std::nullopt}, ""},
   };
   for (const auto& c : cases) {
@@ -246,6 +248,7 @@ TEST_F(SessionTest, ReplyGivesTheExactResultTextOrTheAppsFailure) {
       {"{\"id\":2.0,\"result\":1}\n", unread},
       {"{\"result\":1}\n", unread},
       {"{\"id\":2}\n", unread},
+      {"{\"id\":2e400,\"result\":1}\n", unread},
       {"{\"id\":2,\"result\":\"\xff\"}\n",
        failed("internal", "Socket error: stream did not contain valid UTF-8.")},
       // Error replies, whatever the id and result say.
@@ -264,6 +267,10 @@ TEST_F(SessionTest, ReplyGivesTheExactResultTextOrTheAppsFailure) {
       {FakeApp::error_reply(2, R"({"code":-32603,"message":"Boom."})"),
        failed("internal", "Boom.")},
       {FakeApp::error_reply(2, R"({"code":-32601.0,"message":"m"})"), failed("internal", "m")},
+      {FakeApp::error_reply(2, R"({"code":-1e400,"message":"m","data":{"code":"page_not_found",)"
+                               R"("line":1e400}})"),
+       failed("page_not_found", "m")},
+      {FakeApp::error_reply(2, R"({"code":1e400,"message":"m"})"), failed("internal", "m")},
       {FakeApp::error_reply(2, R"({"code":-32601,"message":5,"hint":"h"})"),
        failed("usage", "Olvek reported an error.")},
       {FakeApp::error_reply(2, R"({"message":"m","data":{"code":"","hint":7}})"), failed("", "m")},
