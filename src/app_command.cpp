@@ -11,6 +11,7 @@
 #include "rpc/session.hpp"
 #include "stdin_text.hpp"
 #include "text/render.hpp"
+#include "text/visible.hpp"
 
 namespace {
 
@@ -59,7 +60,8 @@ void write_result(args::Command command, bool json, const std::string& result, s
     return;
   }
   const auto value = rpc::parse_value(result);
-  const std::string text = text::render(command, value ? *value : nlohmann::json());
+  // Note text must not drive the terminal.
+  const std::string text = text::visible(text::render(command, value ? *value : nlohmann::json()));
   if (text.empty()) return;
   out << text;
   out.flush();

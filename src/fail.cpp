@@ -1,6 +1,7 @@
 #include "fail.hpp"
 
 #include "json_text.hpp"
+#include "text/visible.hpp"
 
 int fail(const rpc::Failure& failure, bool json, std::ostream& out, std::ostream& err) {
   if (json) {
@@ -13,7 +14,8 @@ int fail(const rpc::Failure& failure, bool json, std::ostream& out, std::ostream
   std::string line = "olvek: " + failure.message;
   if (failure.hint) line += " " + *failure.hint;
   line += '\n';
-  err << line;
+  // The message and hint may be the app's: they must not drive the terminal.
+  err << text::visible(line);
   err.flush();
   return rpc::exit_code(failure.code);
 }

@@ -7,6 +7,7 @@
 #include "json_text.hpp"
 #include "resolve_socket.hpp"
 #include "rpc/session.hpp"
+#include "text/visible.hpp"
 
 namespace {
 
@@ -39,7 +40,8 @@ std::string version_text(const std::optional<rpc::Hello>& app, bool json) {
   }
   std::string text = "olvek " + std::string(tool_version) + "\n";
   if (app) {
-    text += "Olvek app " + app->app_version + ", protocol " + std::to_string(app->protocol) + "\n";
+    text += text::visible("Olvek app " + app->app_version + ", protocol " +
+                          std::to_string(app->protocol) + "\n");
   }
   return text;
 }
