@@ -33,14 +33,23 @@ bench: deps
 	build/bench/bench/olvek_render_bench
 	bench/passthrough.sh build/bench
 
-# A minute of fuzzing the reply reader, seeded with the JSON conformance files.
+# About a minute of fuzzing in all: each target in turn, seeded from the tests and the JSON
+# conformance files. Any crash, leak, sanitizer report, slow input or memory blow-up fails.
+FUZZ_SECONDS ?= 15
+FUZZ_TARGETS = json_fuzz args_fuzz render_fuzz session_fuzz
 fuzz: deps
 	scripts/install-deps fuzz
-	cmake --preset fuzz
-	cmake --build --preset fuzz -j $(JOBS)
-	mkdir -p build/fuzz/corpus
-	cp tests/data/jsontestsuite/test_parsing/* build/fuzz/corpus/
-	build/fuzz/fuzz/json_fuzz -max_total_time=60 -max_len=4096 build/fuzz/corpus
+	cmake --preset fuzz -DOLVEK_WERROR=$(WERROR)
+	cmake --build --preset fuzz -j $(JOBS) --target fuzzers
+	rm -rf build/fuzz/corpus
+	fuzz/seeds.sh build/fuzz/corpus
+	for target in $(FUZZ_TARGETS); do \
+	  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	    build/fuzz/fuzz/$$target -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -timeout=10 \
+	    -rss_limit_mb=2048 -malloc_limit_mb=2048 -error_exitcode=77 -timeout_exitcode=78 \
+	    -detect_leaks=1 -print_final_stats=1 \
+	    -artifact_prefix=build/fuzz/$$target- build/fuzz/corpus/$$target || exit 1; \
+	done
 
 clean:
 	rm -rf build

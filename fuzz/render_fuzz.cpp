@@ -1,0 +1,50 @@
+// Renders arbitrary bytes as the result of every command, as the program does in text format:
+// read as a value (null when unreadable), rendered, made visible. Rendering never fails, and
+// what reaches the terminal is UTF-8 with no control that could drive it.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "args/command.hpp"
+#include "rpc/json_reader.hpp"
+#include "rpc/utf8.hpp"
+#include "text/render.hpp"
+#include "text/visible.hpp"
+
+namespace {
+
+void check(bool condition) {
+  if (!condition) std::abort();
+}
+
+// No C0 control but tab, line feed and a carriage return before one; no DEL; no C1 control.
+bool harmless(std::string_view shown) {
+  for (std::size_t at = 0; at < shown.size(); ++at) {
+    const auto byte = static_cast<unsigned char>(shown[at]);
+    const bool crlf = byte == '\r' && at + 1 < shown.size() && shown[at + 1] == '\n';
+    if (byte < 0x20 && byte != '\t' && byte != '\n' && !crlf) return false;
+    if (byte == 0x7f) return false;
+    if (byte == 0xc2 && at + 1 < shown.size() && static_cast<unsigned char>(shown[at + 1]) < 0xa0)
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const auto value = rpc::parse_value(text);
+  const nlohmann::json result = value ? *value : nlohmann::json();
+  for (std::size_t i = 0; i < args::command_count; ++i) {
+    const std::string rendered = text::render(static_cast<args::Command>(i), result);
+    check(rpc::utf8_valid(rendered));
+    const std::string shown = text::visible(rendered);
+    check(rpc::utf8_valid(shown) && harmless(shown));
+  }
+  // Whatever the bytes, what is shown of them is harmless too.
+  check(harmless(text::visible(text)));
+  return 0;
+}
