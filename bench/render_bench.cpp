@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "text/render.hpp"
+#include "text/visible.hpp"
 
 namespace {
 
@@ -40,6 +41,17 @@ void BM_RenderSearch(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 
+// What reaches a terminal: the rendering with its control characters made visible.
+void BM_RenderSearchShownVisibly(benchmark::State& state) {
+  const std::string text = search_result(static_cast<std::size_t>(state.range(0)));
+  const auto result = nlohmann::json::parse(text, nullptr, false);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(text::visible(text::render(args::Command::Search, result)));
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(text.size()));
+}
+
 constexpr std::int64_t mebibyte = 1 << 20;
 
 BENCHMARK(BM_RenderSearch)
@@ -48,5 +60,7 @@ BENCHMARK(BM_RenderSearch)
     ->Arg(10 * mebibyte)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
+
+BENCHMARK(BM_RenderSearchShownVisibly)->Arg(5 * mebibyte)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -9,10 +9,11 @@ namespace {
 
 constexpr std::string_view replacement = "\xef\xbf\xbd";  // U+FFFD
 
-// The control picture of a C0 control or DEL, U+2400 plus its code (DEL's is U+2421).
-std::string picture(unsigned char control) {
+// Appends the control picture of a C0 control or DEL: U+2400 plus its code (DEL's is U+2421).
+void append_picture(std::string& out, unsigned char control) {
   const unsigned char low = control == 0x7f ? 0xa1 : static_cast<unsigned char>(0x80 + control);
-  return {'\xe2', '\x90', static_cast<char>(low)};
+  const char picture[] = {'\xe2', '\x90', static_cast<char>(low)};
+  out.append(picture, sizeof picture);
 }
 
 // Whether the byte at `at` stays as it is: tab, line feed, a carriage return before a line feed.
@@ -34,24 +35,20 @@ std::string visible(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   std::size_t done = 0;
-  std::size_t at = 0;
-  while (at < text.size()) {
+  for (std::size_t at = 0; at < text.size(); ++at) {
     const auto byte = static_cast<unsigned char>(text[at]);
-    std::string shown;
-    std::size_t length = 1;
-    if ((byte < 0x20 && !kept_control(text, at)) || byte == 0x7f) {
-      shown = picture(byte);
-    } else if (byte == 0xc2 && static_cast<unsigned char>(text[at + 1]) <= 0x9f) {
-      shown = replacement;
-      length = 2;
-    } else {
-      ++at;
-      continue;
-    }
+    if (byte >= 0x20 && byte != 0x7f && byte != 0xc2) continue;  // by far the most common case
+    if (byte < 0x20 && kept_control(text, at)) continue;
+    const bool c1 = byte == 0xc2;
+    if (c1 && static_cast<unsigned char>(text[at + 1]) > 0x9f) continue;
     out.append(text.substr(done, at - done));
-    out += shown;
-    at += length;
-    done = at;
+    if (c1) {
+      out += replacement;
+      ++at;
+    } else {
+      append_picture(out, byte);
+    }
+    done = at + 1;
   }
   out.append(text.substr(done));
   return out;
