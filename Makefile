@@ -45,7 +45,7 @@ fuzz: deps
 	fuzz/seeds.sh build/fuzz/corpus
 	for target in $(FUZZ_TARGETS); do \
 	  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	    build/fuzz/fuzz/$$target -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -timeout=10 \
+	    build/fuzz/fuzz/$$target -max_total_time=$(FUZZ_SECONDS) -max_len=16384 -timeout=10 \
 	    -rss_limit_mb=2048 -error_exitcode=77 -timeout_exitcode=78 \
 	    -detect_leaks=1 -print_final_stats=1 \
 	    -artifact_prefix=build/fuzz/$$target- build/fuzz/corpus/$$target || exit 1; \
