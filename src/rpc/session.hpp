@@ -12,6 +12,7 @@
 #include "rpc/failure.hpp"
 #include "rpc/fd.hpp"
 #include "rpc/read_store.hpp"
+#include "rpc/size_limit.hpp"
 
 namespace rpc {
 
@@ -30,10 +31,6 @@ struct IoError {
 
 inline constexpr IoError short_write{0, "failed to write whole buffer"};
 inline constexpr IoError not_utf8{0, "stream did not contain valid UTF-8"};
-
-// The longest reply line taken from the app, line feed not counted; also the longest text
-// taken from stdin.
-inline constexpr std::size_t max_message_size = std::size_t{256} << 20;
 
 // What a session's time-out bounds: each single read or write (a reply that keeps trickling in
 // may take longer in all), or the whole session from connecting on.
