@@ -1,0 +1,152 @@
+// Connecting: bounded by the time-out even when the app's queue of connections is full, never
+// to an empty path, and the version query's whole exchange within its time-out.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <string>
+
+#include "rpc/hints.hpp"
+#include "rpc/session.hpp"
+#include "support/fake_app.hpp"
+#include "support/temp_dir.hpp"
+
+namespace rpc {
+namespace {
+
+using namespace std::chrono_literals;
+using support::FakeApp;
+
+constexpr auto short_timeout = 200ms;
+
+// A listening socket bound to `address` of `length` bytes; -1 when it cannot be bound.
+int listener_at(const sockaddr_un& address, socklen_t length, int backlog) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  if (fd < 0) return -1;
+  if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0 ||
+      ::listen(fd, backlog) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+sockaddr_un address_of(const std::string& path) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  path.copy(address.sun_path, path.size());
+  return address;
+}
+
+// A listener at a path that accepts nothing, with its queue of connections already full.
+class FullQueue {
+ public:
+  explicit FullQueue(const std::string& path) {
+    const sockaddr_un address = address_of(path);
+    m_listener = listener_at(address, sizeof address, 0);
+    // Linux queues one connection past a backlog of 0; macOS refuses the one past it at once.
+    m_queued = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const int flags = ::fcntl(m_queued, F_GETFL);
+    ::fcntl(m_queued, F_SETFL, flags | O_NONBLOCK);
+    m_filled = ::connect(m_queued, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  }
+  ~FullQueue() {
+    ::close(m_queued);
+    ::close(m_listener);
+  }
+  bool filled() const { return m_listener >= 0 && m_filled; }
+
+ private:
+  int m_listener = -1;
+  int m_queued = -1;
+  bool m_filled = false;
+};
+
+void expect_timeout(const std::expected<Session, Failure>& session) {
+  ASSERT_FALSE(session);
+  EXPECT_EQ(session.error().code, "timeout");
+  EXPECT_EQ(session.error().message, "Olvek didn't answer in time.");
+  EXPECT_EQ(session.error().hint, std::string(busy_hint));
+}
+
+TEST(SessionConnect, FullQueueOfConnectionsTimesOut) {
+#ifndef __linux__
+  GTEST_SKIP() << "only Linux makes a client wait for a full queue; macOS refuses it at once";
+#endif
+  support::TempDir dir;
+  const std::string path = (dir.path() / "full.sock").string();
+  FullQueue queue(path);
+  ASSERT_TRUE(queue.filled());
+  expect_timeout(Session::connect(path, short_timeout));
+}
+
+extern "C" void ignore_signal(int) {}
+
+TEST(SessionConnect, InterruptedConnectGoesOnForWhatRemains) {
+#ifndef __linux__
+  GTEST_SKIP() << "only Linux makes a client wait for a full queue";
+#endif
+  support::TempDir dir;
+  const std::string path = (dir.path() / "full.sock").string();
+  FullQueue queue(path);
+  ASSERT_TRUE(queue.filled());
+  // A handler without SA_RESTART, so the signal interrupts the waiting connect with EINTR.
+  struct sigaction action{};
+  action.sa_handler = ignore_signal;
+  struct sigaction previous{};
+  ASSERT_EQ(::sigaction(SIGALRM, &action, &previous), 0);
+  const itimerval once{{0, 0}, {0, 50'000}};
+  ASSERT_EQ(::setitimer(ITIMER_REAL, &once, nullptr), 0);
+  const auto session = Session::connect(path, short_timeout);
+  ::sigaction(SIGALRM, &previous, nullptr);
+  expect_timeout(session);
+}
+
+TEST(SessionConnect, EmptyPathReachesNoOne) {
+  // Refused as a missing socket file is, before any system call (the program's own test shows
+  // that abstract listeners see nothing).
+  const auto session = Session::connect("", short_timeout);
+  ASSERT_FALSE(session);
+  EXPECT_EQ(session.error().code, "app_unreachable");
+  EXPECT_EQ(session.error().message,
+            "Olvek isn't answering: it's closed, or command line access is off.");
+  EXPECT_EQ(session.error().hint, std::string(access_hint));
+}
+
+TEST(SessionConnect, WholeSessionBoundEndsATricklingGreeting) {
+  support::TempDir dir;
+  const std::string path = (dir.path() / "s.sock").string();
+  // Each byte within the time-out, all of them far beyond it.
+  const std::string line = FakeApp::reply(1, R"({"protocol":1})");
+  std::vector<FakeApp::Step> script{FakeApp::read()};
+  for (const char byte : line) {
+    script.push_back(FakeApp::send(std::string(1, byte)));
+    script.push_back(FakeApp::pause(short_timeout / 4));
+  }
+  FakeApp app(path, script);
+  auto session = Session::connect(path, short_timeout, Bound::whole_session);
+  ASSERT_TRUE(session);
+  const auto hello = session->hello();
+  ASSERT_FALSE(hello);
+  EXPECT_EQ(hello.error().code, "timeout");
+}
+
+TEST(SessionConnect, WholeSessionBoundLetsAPromptAppAnswer) {
+  support::TempDir dir;
+  const std::string path = (dir.path() / "s.sock").string();
+  FakeApp app(path, FakeApp::greeting());
+  auto session = Session::connect(path, 2s, Bound::whole_session);
+  ASSERT_TRUE(session);
+  const auto hello = session->hello();
+  ASSERT_TRUE(hello) << hello.error().message;
+  EXPECT_EQ(hello->app_version, "1.4.2");
+}
+
+}  // namespace
+}  // namespace rpc
