@@ -1,20 +1,17 @@
 // Connecting: bounded by the time-out even when the app's queue of connections is full, never
 // to an empty path, and the version query's whole exchange within its time-out.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/time.h>
-#include <sys/un.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstddef>
 #include <string>
 
 #include "rpc/hints.hpp"
 #include "rpc/session.hpp"
 #include "support/fake_app.hpp"
+#include "support/full_queue.hpp"
 #include "support/temp_dir.hpp"
 
 namespace rpc {
@@ -22,51 +19,9 @@ namespace {
 
 using namespace std::chrono_literals;
 using support::FakeApp;
+using support::FullQueue;
 
 constexpr auto short_timeout = 200ms;
-
-// A listening socket bound to `address` of `length` bytes; -1 when it cannot be bound.
-int listener_at(const sockaddr_un& address, socklen_t length, int backlog) {
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  if (fd < 0) return -1;
-  if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0 ||
-      ::listen(fd, backlog) != 0) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
-}
-
-sockaddr_un address_of(const std::string& path) {
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  path.copy(address.sun_path, path.size());
-  return address;
-}
-
-// A listener at a path that accepts nothing, with its queue of connections already full.
-class FullQueue {
- public:
-  explicit FullQueue(const std::string& path) {
-    const sockaddr_un address = address_of(path);
-    m_listener = listener_at(address, sizeof address, 0);
-    // Linux queues one connection past a backlog of 0; macOS refuses the one past it at once.
-    m_queued = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    const int flags = ::fcntl(m_queued, F_GETFL);
-    ::fcntl(m_queued, F_SETFL, flags | O_NONBLOCK);
-    m_filled = ::connect(m_queued, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-  }
-  ~FullQueue() {
-    ::close(m_queued);
-    ::close(m_listener);
-  }
-  bool filled() const { return m_listener >= 0 && m_filled; }
-
- private:
-  int m_listener = -1;
-  int m_queued = -1;
-  bool m_filled = false;
-};
 
 void expect_timeout(const std::expected<Session, Failure>& session) {
   ASSERT_FALSE(session);
