@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <new>
 #include <sstream>
@@ -10,6 +9,7 @@
 #include <string>
 
 #include "output.hpp"
+#include "support/child.hpp"
 
 namespace {
 
@@ -46,34 +46,17 @@ TEST(ReportUnexpected, GoesThroughTheOneFailurePath) {
 void throw_error() { throw std::runtime_error("thrown in a noexcept"); }
 void throws_through_noexcept() noexcept { throw_error(); }
 
-// The exit status and what the child wrote to its stdout and stderr, both into one pipe.
-struct Ended {
-  int status = -1;
-  std::string output;
-};
-
 TEST(ReportOnTerminate, ThrowOutOfNoexceptIsReportedAndEndsWithFive) {
-  int pipe[2];
-  ASSERT_EQ(::pipe(pipe), 0);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ::close(pipe[0]);
-    Output buffer(pipe[1]);
+  const support::ChildEnd end = support::run_in_child([](int pipe) {
+    Output buffer(pipe);
     std::ostream out(&buffer);
     report_on_terminate(true, out, out);
     throws_through_noexcept();
-    ::_exit(0);
-  }
-  ::close(pipe[1]);
-  Ended ended;
-  char chunk[512];
-  for (ssize_t n; (n = ::read(pipe[0], chunk, sizeof chunk)) > 0;) ended.output.append(chunk, n);
-  ::close(pipe[0]);
-  ::waitpid(child, &ended.status, 0);
-  ASSERT_TRUE(WIFEXITED(ended.status));
-  EXPECT_EQ(WEXITSTATUS(ended.status), 5);
-  EXPECT_EQ(ended.output,
+    return 0;
+  });
+  ASSERT_TRUE(WIFEXITED(end.status));
+  EXPECT_EQ(WEXITSTATUS(end.status), 5);
+  EXPECT_EQ(end.output,
             R"({"error":{"code":"internal","message":"Unexpected failure: thrown in a noexcept."}})"
             "\nolvek: Unexpected failure: thrown in a noexcept.\n");
 }

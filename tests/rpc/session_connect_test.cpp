@@ -30,27 +30,26 @@ void expect_timeout(const std::expected<Session, Failure>& session) {
   EXPECT_EQ(session.error().hint, std::string(busy_hint));
 }
 
-TEST(SessionConnect, FullQueueOfConnectionsTimesOut) {
+// A socket whose queue of connections is full, as an app whose accept loop is stuck.
+class SessionFullQueue : public testing::Test {
+ protected:
+  void SetUp() override {
 #ifndef __linux__
-  GTEST_SKIP() << "only Linux makes a client wait for a full queue; macOS refuses it at once";
+    GTEST_SKIP() << "only Linux makes a client wait for a full queue; macOS refuses it at once";
 #endif
-  support::TempDir dir;
-  const std::string path = (dir.path() / "full.sock").string();
-  FullQueue queue(path);
-  ASSERT_TRUE(queue.filled());
-  expect_timeout(Session::connect(path, short_timeout));
-}
+    ASSERT_TRUE(m_queue.filled());
+  }
+
+  support::TempDir m_dir;
+  std::string m_path = (m_dir.path() / "full.sock").string();
+  FullQueue m_queue{m_path};
+};
+
+TEST_F(SessionFullQueue, ConnectTimesOut) { expect_timeout(Session::connect(m_path, short_timeout)); }
 
 extern "C" void ignore_signal(int) {}
 
-TEST(SessionConnect, InterruptedConnectGoesOnForWhatRemains) {
-#ifndef __linux__
-  GTEST_SKIP() << "only Linux makes a client wait for a full queue";
-#endif
-  support::TempDir dir;
-  const std::string path = (dir.path() / "full.sock").string();
-  FullQueue queue(path);
-  ASSERT_TRUE(queue.filled());
+TEST_F(SessionFullQueue, InterruptedConnectGoesOnForWhatRemains) {
   // A handler without SA_RESTART, so the signal interrupts the waiting connect with EINTR.
   struct sigaction action{};
   action.sa_handler = ignore_signal;
@@ -58,7 +57,7 @@ TEST(SessionConnect, InterruptedConnectGoesOnForWhatRemains) {
   ASSERT_EQ(::sigaction(SIGALRM, &action, &previous), 0);
   const itimerval once{{0, 0}, {0, 50'000}};
   ASSERT_EQ(::setitimer(ITIMER_REAL, &once, nullptr), 0);
-  const auto session = Session::connect(path, short_timeout);
+  const auto session = Session::connect(m_path, short_timeout);
   ::sigaction(SIGALRM, &previous, nullptr);
   expect_timeout(session);
 }
