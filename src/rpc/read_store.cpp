@@ -12,8 +12,8 @@
 namespace rpc {
 namespace {
 
-// Small replies stay on ordinary pages: asking for huge pages costs every call, and pays only
-// for a large reply.
+// A store no larger than this stays on ordinary pages: asking for huge pages costs every call,
+// and pays only for a large reply.
 constexpr std::size_t small_part = std::size_t{2} << 20;
 
 }  // namespace
@@ -53,12 +53,15 @@ void ReadStore::drop_front(std::size_t count) {
 
 void ReadStore::advise_huge_pages() {
 #ifdef MADV_HUGEPAGE
+  if (m_capacity <= small_part) return;
+  // The whole block, not only its part past the first 2 MiB: advice on a part splits the
+  // mapping in two, and the C library can then no longer grow it by remapping, but copies.
   const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
   const auto begin = reinterpret_cast<std::uintptr_t>(m_data);
-  const std::uintptr_t from = (begin + small_part + page - 1) / page * page;
-  const std::uintptr_t to = (begin + m_capacity) / page * page;
+  const std::uintptr_t from = begin / page * page;
+  const std::uintptr_t to = (begin + m_capacity + page - 1) / page * page;
   // Only advice: a refusal leaves the store on ordinary pages.
-  if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+  ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
 #endif
 }
 
