@@ -360,10 +360,10 @@ std::expected<bool, IoError> Session::fill() {
     const std::size_t size = m_store.size();
     m_store.reserve(size == 0 ? first : std::min(size * 2, max_message_size + 1));
   }
-  if (auto narrowed = apply_deadline(SO_RCVTIMEO); !narrowed) {
-    return std::unexpected(narrowed.error());
-  }
   for (;;) {
+    if (auto narrowed = apply_deadline(SO_RCVTIMEO); !narrowed) {
+      return std::unexpected(narrowed.error());
+    }
     const ssize_t n = ::read(m_reader.get(), m_store.free_space(), m_store.free_size());
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return std::unexpected(IoError{errno, {}});
