@@ -10,13 +10,6 @@
 #include <utility>
 
 namespace rpc {
-namespace {
-
-// A store no larger than this stays on ordinary pages: asking for huge pages costs every call,
-// and pays only for a large reply.
-constexpr std::size_t small_part = std::size_t{2} << 20;
-
-}  // namespace
 
 ReadStore::ReadStore(ReadStore&& other) noexcept
     : m_data(std::exchange(other.m_data, nullptr)),
@@ -52,7 +45,10 @@ void ReadStore::drop_front(std::size_t count) {
 }
 
 void ReadStore::advise_huge_pages() {
-#ifdef MADV_HUGEPAGE
+#ifdef MADV_HUGEPAGE  // Linux; macOS has no such advice
+  // A store no larger than this stays on ordinary pages: asking for huge pages costs every
+  // call, and pays only for a large reply.
+  constexpr std::size_t small_part = std::size_t{2} << 20;
   if (m_capacity <= small_part) return;
   // The whole block, not only its part past the first 2 MiB: advice on a part splits the
   // mapping in two, and the C library can then no longer grow it by remapping, but copies.

@@ -1,9 +1,7 @@
 #include "rpc/session.hpp"
 
-#include <fcntl.h>
 #include <sys/socket.h>
-#include <sys/time.h>
-#include <sys/un.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstddef>
@@ -11,7 +9,7 @@
 #include <limits>
 #include <utility>
 
-#include "rpc/hints.hpp"
+#include "rpc/connect.hpp"
 #include "rpc/json_reader.hpp"
 #include "rpc/os_error.hpp"
 #include "rpc/reply.hpp"
@@ -29,10 +27,6 @@ constexpr int send_flags = MSG_NOSIGNAL;
 constexpr int send_flags = 0;  // SO_NOSIGPIPE on the socket does it instead
 #endif
 
-Failure unreachable(std::string message) {
-  return {"app_unreachable", std::move(message), std::string(access_hint)};
-}
-
 Failure closed_unanswered() {
   return unreachable("Olvek closed the connection without answering.");
 }
@@ -41,116 +35,8 @@ Failure unreadable_reply() {
   return {"internal", "Olvek sent a reply this olvek can't read.", std::nullopt};
 }
 
-Failure timed_out() { return {"timeout", "Olvek didn't answer in time.", std::string(busy_hint)}; }
-
 Failure too_large() {
   return {"internal", "Olvek sent a reply larger than 256 MiB.", std::nullopt};
-}
-
-Failure cant_connect(int error) {
-  return unreachable("Can't connect to Olvek: " + os_error_text(error) + ".");
-}
-
-Failure connect_failure(int error, std::string_view path) {
-  switch (error) {
-    case ENOENT:
-    case ECONNREFUSED:
-      return unreachable("Olvek isn't answering: it's closed, or command line access is off.");
-    case EINVAL:
-      return unreachable("The socket path is too long for this system: " + utf8_lossy(path));
-    case EAGAIN:  // the app's queue of connections stayed full for the whole time-out
-#if EWOULDBLOCK != EAGAIN
-    case EWOULDBLOCK:
-#endif
-    case ETIMEDOUT:
-      return timed_out();
-    default:
-      return cant_connect(error);
-  }
-}
-
-Failure setup_failure(int error) {
-  return {"internal", "Socket setup failed: " + os_error_text(error) + ".", std::nullopt};
-}
-
-// The address of `path`, or none when it does not fit sun_path with its NUL, or holds a NUL.
-std::optional<sockaddr_un> address_of(std::string_view path) {
-  sockaddr_un address{};
-  if (path.size() >= sizeof address.sun_path || path.find('\0') != std::string_view::npos) {
-    return std::nullopt;
-  }
-  address.sun_family = AF_UNIX;
-  std::memcpy(address.sun_path, path.data(), path.size());
-  return address;
-}
-
-// A stream socket that is closed on exec and reports a broken pipe as an error, not a signal.
-std::expected<Fd, int> stream_socket() {
-#ifdef SOCK_CLOEXEC
-  Fd socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-  if (socket.get() < 0) return std::unexpected(errno);
-#else
-  Fd socket(::socket(AF_UNIX, SOCK_STREAM, 0));
-  if (socket.get() < 0 || ::fcntl(socket.get(), F_SETFD, FD_CLOEXEC) != 0) {
-    return std::unexpected(errno);
-  }
-#endif
-#ifdef SO_NOSIGPIPE
-  const int on = 1;
-  if (::setsockopt(socket.get(), SOL_SOCKET, SO_NOSIGPIPE, &on, sizeof on) != 0) {
-    return std::unexpected(errno);
-  }
-#endif
-  return socket;
-}
-
-// Rounded up, so that a positive time-out never becomes zero, which means no time-out at all.
-timeval timeval_of(std::chrono::nanoseconds timeout) {
-  const auto micros = std::chrono::ceil<std::chrono::microseconds>(timeout);
-  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(micros);
-  timeval value{};
-  value.tv_sec = static_cast<decltype(value.tv_sec)>(seconds.count());
-  value.tv_usec = static_cast<decltype(value.tv_usec)>((micros - seconds).count());
-  return value;
-}
-
-// Sets the socket's receive time-out, then its send time-out; the error number on failure.
-std::expected<void, int> set_timeouts(const Fd& socket, std::chrono::nanoseconds timeout) {
-  const timeval value = timeval_of(timeout);
-  if (::setsockopt(socket.get(), SOL_SOCKET, SO_RCVTIMEO, &value, sizeof value) != 0 ||
-      ::setsockopt(socket.get(), SOL_SOCKET, SO_SNDTIMEO, &value, sizeof value) != 0) {
-    return std::unexpected(errno);
-  }
-  return {};
-}
-
-std::expected<void, int> set_send_timeout(const Fd& socket, std::chrono::nanoseconds timeout) {
-  const timeval value = timeval_of(timeout);
-  if (::setsockopt(socket.get(), SOL_SOCKET, SO_SNDTIMEO, &value, sizeof value) != 0) {
-    return std::unexpected(errno);
-  }
-  return {};
-}
-
-// Connects `socket`, bounded by its send time-out (which Linux applies while the app's queue of
-// connections is full). A signal's interruption is retried with what remains of the time-out.
-std::expected<void, int> connect_within(const Fd& socket, const sockaddr_un& address,
-                                        std::size_t path_size, std::chrono::nanoseconds timeout,
-                                        std::chrono::steady_clock::time_point deadline) {
-  // The family, the path and its NUL: no more, or Linux would read the zeros that follow as
-  // part of the name.
-  const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path_size + 1);
-  bool interrupted = false;
-  while (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), length) != 0) {
-    if (errno == EISCONN && interrupted) break;
-    if (errno != EINTR) return std::unexpected(errno);
-    interrupted = true;
-    const auto remaining = deadline - std::chrono::steady_clock::now();
-    if (remaining <= std::chrono::nanoseconds::zero()) return std::unexpected(ETIMEDOUT);
-    if (auto set = set_send_timeout(socket, remaining); !set) return set;
-  }
-  if (interrupted) return set_send_timeout(socket, timeout);
-  return {};
 }
 
 // The signed 64-bit integer in `value`, if it is one.
@@ -233,24 +119,9 @@ std::expected<std::pair<std::size_t, std::size_t>, Failure> result_span(std::str
 std::expected<Session, Failure> Session::connect(std::string_view path,
                                                  std::chrono::nanoseconds timeout, Bound bound) {
   const auto deadline = Clock::now() + timeout;
-  // On Linux the empty path would name an abstract socket that any local user may bind: it
-  // fails as a missing socket file does, and reaches no one.
-  if (path.empty()) return std::unexpected(connect_failure(ENOENT, path));
-  // Checked before any system call: the same refusal connect itself gives with EINVAL.
-  const auto address = address_of(path);
-  if (!address) return std::unexpected(connect_failure(EINVAL, path));
-  auto socket = stream_socket();
-  if (!socket) return std::unexpected(cant_connect(socket.error()));
-  if (auto set = set_timeouts(*socket, timeout); !set) {
-    return std::unexpected(setup_failure(set.error()));
-  }
-  if (auto connected = connect_within(*socket, *address, path.size(), timeout, deadline);
-      !connected) {
-    return std::unexpected(connect_failure(connected.error(), path));
-  }
-  Fd writer(::fcntl(socket->get(), F_DUPFD_CLOEXEC, 0));
-  if (writer.get() < 0) return std::unexpected(setup_failure(errno));
-  return Session(std::move(*socket), std::move(writer),
+  auto connection = connect_to(path, timeout);
+  if (!connection) return std::unexpected(std::move(connection).error());
+  return Session(std::move(connection->reader), std::move(connection->writer),
                  bound == Bound::whole_session ? std::optional(deadline) : std::nullopt);
 }
 
@@ -376,9 +247,8 @@ std::expected<void, IoError> Session::apply_deadline(int option) {
   if (!m_deadline) return {};
   const auto remaining = *m_deadline - Clock::now();
   if (remaining <= std::chrono::nanoseconds::zero()) return std::unexpected(IoError{EAGAIN, {}});
-  const timeval value = timeval_of(remaining);
-  if (::setsockopt(m_reader.get(), SOL_SOCKET, option, &value, sizeof value) != 0) {
-    return std::unexpected(IoError{errno, {}});
+  if (auto set = set_timeout(m_reader, option, remaining); !set) {
+    return std::unexpected(IoError{set.error(), {}});
   }
   return {};
 }
