@@ -24,18 +24,14 @@ Failure cant_connect(int error) {
 }
 
 Failure connect_failure(int error, std::string_view path) {
+  // A time-out here: the app's queue of connections stayed full for all of it.
+  if (is_timeout(error)) return timed_out();
   switch (error) {
     case ENOENT:
     case ECONNREFUSED:
       return unreachable("Olvek isn't answering: it's closed, or command line access is off.");
     case EINVAL:
       return unreachable("The socket path is too long for this system: " + utf8_lossy(path));
-    case EAGAIN:  // the app's queue of connections stayed full for the whole time-out
-#if EWOULDBLOCK != EAGAIN
-    case EWOULDBLOCK:
-#endif
-    case ETIMEDOUT:
-      return timed_out();
     default:
       return cant_connect(error);
   }
@@ -146,5 +142,9 @@ Failure unreachable(std::string message) {
 }
 
 Failure timed_out() { return {"timeout", "Olvek didn't answer in time.", std::string(busy_hint)}; }
+
+bool is_timeout(int error) {
+  return error == EAGAIN || error == EWOULDBLOCK || error == ETIMEDOUT;
+}
 
 }  // namespace rpc

@@ -33,4 +33,8 @@ Failure unreachable(std::string message);
 // The timeout failure: "Olvek didn't answer in time.", with the busy hint.
 Failure timed_out();
 
+// Whether `error` is how an expired time-out shows: EAGAIN or EWOULDBLOCK from a socket whose
+// time-out ran out, or ETIMEDOUT.
+bool is_timeout(int error);
+
 }  // namespace rpc

@@ -254,19 +254,8 @@ std::expected<void, IoError> Session::apply_deadline(int option) {
 }
 
 Failure io_failure(IoError error) {
-  switch (error.number) {
-    case ECONNRESET:
-    case EPIPE:
-      return closed_unanswered();
-    case EAGAIN:
-#if EWOULDBLOCK != EAGAIN
-    case EWOULDBLOCK:
-#endif
-    case ETIMEDOUT:
-      return timed_out();
-    default:
-      break;
-  }
+  if (error.number == ECONNRESET || error.number == EPIPE) return closed_unanswered();
+  if (is_timeout(error.number)) return timed_out();
   const std::string text =
       error.number != 0 ? os_error_text(error.number) : std::string(error.text);
   return {"internal", "Socket error: " + text + ".", std::nullopt};
