@@ -51,8 +51,10 @@ class Session {
   // protocol_mismatch or any failure of `request`.
   std::expected<Hello, Failure> hello();
 
-  // Sends one request with the next id and gives the exact text of the reply's result. Fails
-  // with app_unreachable, timeout, internal or the app's own code.
+  // Sends one request with the next id and gives the exact text of the reply's result, inside
+  // the store the reply was read into. When the app hangs up while the request is being sent,
+  // an answer it sent first still counts. Fails with app_unreachable, timeout, internal (also
+  // for a reply line over max_message_size) or the app's own code.
   std::expected<ResultText, Failure> request(std::string_view method,
                                              const nlohmann::json& params);
 
@@ -79,7 +81,7 @@ class Session {
   // Declared so that destruction frees the store, then closes the reader, then the writer.
   Fd m_writer;
   Fd m_reader;
-  ReadStore m_store;     // the reply being read from its front, and what followed it
+  ReadStore m_store;          // the reply being read, from its front, and what followed it
   std::size_t m_scanned = 0;  // bytes of the store already searched for a line feed
 };
 

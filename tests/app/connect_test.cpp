@@ -62,6 +62,16 @@ TEST_F(AppTest, EmptySocketPathReachesNoOne) {
                            access, 2));
 }
 
+TEST_F(AppTest, CommandAgainstAFullQueueTimesOut) {
+#ifndef __linux__
+  GTEST_SKIP() << "only Linux makes a client wait for a full queue; macOS refuses it at once";
+#endif
+  support::FullQueue queue(m_socket);
+  ASSERT_TRUE(queue.filled());
+  expect_outcome(olvek({"status"}),
+                 failed("timeout", "Olvek didn't answer in time.", busy, 2));
+}
+
 TEST_F(AppTest, VersionGivesUpOnAFullQueueWithinItsTime) {
 #ifndef __linux__
   GTEST_SKIP() << "only Linux makes a client wait for a full queue; macOS refuses it at once";
