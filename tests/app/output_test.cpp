@@ -10,8 +10,8 @@ namespace {
 const std::string status_result = R"({"ok":true})";
 
 TEST_F(AppTest, FailedWriteOfTheResultIsAFailure) {
-  serve(FakeApp::answering(status_result));
-  auto job = piped({"status"});
+  serve(FakeApp::answering(R"({"hits":[]})"));
+  auto job = piped({"search", "x"});
   job.stdout_file = "/dev/full";
   expect_outcome(support::launch(job),
                  {"", "olvek: Couldn't write the output: No space left on device (os error 28).\n",
