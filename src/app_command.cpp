@@ -40,7 +40,7 @@ std::expected<args::Invocation, rpc::Failure> with_stdin_text(args::Invocation i
 
 // Greets the app and sends the one request. The connection is closed on return, on every road,
 // so nothing is printed while it is open.
-std::expected<std::string, rpc::Failure> ask_app(const std::string& socket,
+std::expected<rpc::ResultText, rpc::Failure> ask_app(const std::string& socket,
                                                  const args::Invocation& invocation,
                                                  const Env& env) {
   auto session = rpc::Session::connect(socket, env.timeout);
@@ -51,7 +51,7 @@ std::expected<std::string, rpc::Failure> ask_app(const std::string& socket,
 
 // The result as the app wrote it (JSON), or rendered for a person (text). Write errors are
 // ignored: a reader that went away does not change the outcome.
-void write_result(args::Command command, bool json, const std::string& result, std::ostream& out) {
+void write_result(args::Command command, bool json, std::string_view result, std::ostream& out) {
   if (json) {
     out.write(result.data(), static_cast<std::streamsize>(result.size()));
     out.flush();

@@ -2,18 +2,37 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <iostream>
+#include <ostream>
 
 #include "arguments.hpp"
 #include "env.hpp"
+#include "fail.hpp"
+#include "last_resort.hpp"
+#include "output.hpp"
 #include "run.hpp"
 
 int main(int argc, char** argv) {
   // A reader that goes away early (such as head) must not end the process by a signal.
   ::signal(SIGPIPE, SIG_IGN);
-  std::ios::sync_with_stdio(false);
+  Output out_buffer(1);
+  Output err_buffer(2);
+  std::ostream out(&out_buffer);
+  std::ostream err(&err_buffer);
   const Arguments args = arguments({argv, static_cast<std::size_t>(argc)});
   const Env env = make_env(std::getenv("HOME"), std::getenv("OLVEK_SOCKET"), ::isatty(1) == 1,
                            ::isatty(0) == 1);
-  return run(args, env, 0, std::cout, std::cerr);
+  const bool json = output_is_json(args, env);
+  report_on_terminate(json, out, err);
+  int code = 0;
+  try {
+    code = run(args, env, 0, out, err);
+  } catch (...) {
+    code = report_unexpected(std::current_exception(), json, out, err);
+  }
+  out.flush();
+  // Output that never arrived is no success; a run that failed already keeps its own report.
+  if (code == 0 && out_buffer.error() != 0) {
+    code = fail(output_failure(out_buffer.error()), false, out, err);
+  }
+  return code;
 }

@@ -30,6 +30,10 @@ void write(std::ostream& stream, std::string_view text) {
 
 }  // namespace
 
+bool output_is_json(const Arguments& arguments, const Env& env) {
+  return json_format(args::global(arguments.words), env);
+}
+
 int run(const Arguments& arguments, const Env& env, int in, std::ostream& out,
         std::ostream& err) {
   const args::GlobalFlags flags = args::global(arguments.words);

@@ -6,12 +6,17 @@
 #include <cstdint>
 
 #include "rpc/os_error.hpp"
+#include "rpc/size_limit.hpp"
 #include "rpc/utf8.hpp"
 
 namespace {
 
-// Reads descriptor `in` to its end; the error number on failure.
-std::expected<std::string, int> read_all(int in) {
+rpc::Failure unreadable(const std::string& error) {
+  return {"usage", "Couldn't read stdin: " + error + ".", "Pass the text as UTF-8."};
+}
+
+// Reads descriptor `in` to its end, but no further than the longest text taken.
+std::expected<std::string, rpc::Failure> read_all(int in) {
   std::string text;
   char buffer[65536];
   for (;;) {
@@ -19,7 +24,11 @@ std::expected<std::string, int> read_all(int in) {
     if (n == 0) return text;
     if (n < 0) {
       if (errno == EINTR) continue;
-      return std::unexpected(errno);
+      return std::unexpected(unreadable(rpc::os_error_text(errno)));
+    }
+    if (text.size() + static_cast<std::size_t>(n) > rpc::max_message_size) {
+      return std::unexpected(rpc::Failure{"usage", "The text on stdin is larger than 256 MiB.",
+                                          "Pipe in a shorter text."});
     }
     text.append(buffer, static_cast<std::size_t>(n));
   }
@@ -52,10 +61,6 @@ bool blank(std::string_view text) {
   return true;
 }
 
-rpc::Failure unreadable(const std::string& error) {
-  return {"usage", "Couldn't read stdin: " + error + ".", "Pass the text as UTF-8."};
-}
-
 }  // namespace
 
 std::expected<std::string, rpc::Failure> read_stdin_text(std::string_view command,
@@ -67,7 +72,7 @@ std::expected<std::string, rpc::Failure> read_stdin_text(std::string_view comman
                                         "Pipe the text in: echo \"...\" | olvek " + name + " -"});
   }
   auto text = read_all(in);
-  if (!text) return std::unexpected(unreadable(rpc::os_error_text(text.error())));
+  if (!text) return std::unexpected(std::move(text).error());
   if (!rpc::utf8_valid(*text)) {
     return std::unexpected(unreadable("stream did not contain valid UTF-8"));
   }

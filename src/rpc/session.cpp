@@ -1,15 +1,15 @@
 #include "rpc/session.hpp"
 
-#include <fcntl.h>
 #include <sys/socket.h>
-#include <sys/time.h>
-#include <sys/un.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <limits>
+#include <utility>
 
-#include "rpc/hints.hpp"
+#include "rpc/connect.hpp"
 #include "rpc/json_reader.hpp"
 #include "rpc/os_error.hpp"
 #include "rpc/reply.hpp"
@@ -27,10 +27,6 @@ constexpr int send_flags = MSG_NOSIGNAL;
 constexpr int send_flags = 0;  // SO_NOSIGPIPE on the socket does it instead
 #endif
 
-Failure unreachable(std::string message) {
-  return {"app_unreachable", std::move(message), std::string(access_hint)};
-}
-
 Failure closed_unanswered() {
   return unreachable("Olvek closed the connection without answering.");
 }
@@ -39,77 +35,8 @@ Failure unreadable_reply() {
   return {"internal", "Olvek sent a reply this olvek can't read.", std::nullopt};
 }
 
-Failure cant_connect(int error) {
-  return unreachable("Can't connect to Olvek: " + os_error_text(error) + ".");
-}
-
-Failure connect_failure(int error, std::string_view path) {
-  switch (error) {
-    case ENOENT:
-    case ECONNREFUSED:
-      return unreachable("Olvek isn't answering: it's closed, or command line access is off.");
-    case EINVAL:
-      return unreachable("The socket path is too long for this system: " + utf8_lossy(path));
-    default:
-      return cant_connect(error);
-  }
-}
-
-Failure setup_failure(int error) {
-  return {"internal", "Socket setup failed: " + os_error_text(error) + ".", std::nullopt};
-}
-
-// The address of `path`, or none when it does not fit sun_path with its NUL, or holds a NUL.
-std::optional<sockaddr_un> address_of(std::string_view path) {
-  sockaddr_un address{};
-  if (path.size() >= sizeof address.sun_path || path.find('\0') != std::string_view::npos) {
-    return std::nullopt;
-  }
-  address.sun_family = AF_UNIX;
-  std::memcpy(address.sun_path, path.data(), path.size());
-  return address;
-}
-
-// A stream socket that is closed on exec and reports a broken pipe as an error, not a signal.
-std::expected<Fd, int> stream_socket() {
-#ifdef SOCK_CLOEXEC
-  Fd socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-  if (socket.get() < 0) return std::unexpected(errno);
-#else
-  Fd socket(::socket(AF_UNIX, SOCK_STREAM, 0));
-  if (socket.get() < 0 || ::fcntl(socket.get(), F_SETFD, FD_CLOEXEC) != 0) {
-    return std::unexpected(errno);
-  }
-#endif
-#ifdef SO_NOSIGPIPE
-  const int on = 1;
-  if (::setsockopt(socket.get(), SOL_SOCKET, SO_NOSIGPIPE, &on, sizeof on) != 0) {
-    return std::unexpected(errno);
-  }
-#endif
-  return socket;
-}
-
-// Rounded up, so that a positive time-out never becomes zero, which means no time-out at all.
-timeval timeval_of(std::chrono::nanoseconds timeout) {
-  const auto micros = std::chrono::ceil<std::chrono::microseconds>(timeout);
-  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(micros);
-  timeval value{};
-  value.tv_sec = static_cast<decltype(value.tv_sec)>(seconds.count());
-  value.tv_usec = static_cast<decltype(value.tv_usec)>((micros - seconds).count());
-  return value;
-}
-
-// Receive time-out, then send time-out; then the writer's duplicate. The error number on failure.
-std::expected<Fd, int> set_up(const Fd& socket, std::chrono::nanoseconds timeout) {
-  const timeval value = timeval_of(timeout);
-  if (::setsockopt(socket.get(), SOL_SOCKET, SO_RCVTIMEO, &value, sizeof value) != 0 ||
-      ::setsockopt(socket.get(), SOL_SOCKET, SO_SNDTIMEO, &value, sizeof value) != 0) {
-    return std::unexpected(errno);
-  }
-  Fd writer(::fcntl(socket.get(), F_DUPFD_CLOEXEC, 0));
-  if (writer.get() < 0) return std::unexpected(errno);
-  return writer;
+Failure too_large() {
+  return {"internal", "Olvek sent a reply larger than 256 MiB.", std::nullopt};
 }
 
 // The signed 64-bit integer in `value`, if it is one.
@@ -165,55 +92,11 @@ Failure app_failure(std::string_view error_text) {
           hint.is_string() ? std::optional(hint.get<std::string>()) : std::nullopt};
 }
 
-}  // namespace
-
-std::expected<Session, Failure> Session::connect(std::string_view path,
-                                                 std::chrono::nanoseconds timeout) {
-  // Checked before any system call: the same refusal connect itself gives with EINVAL.
-  const auto address = address_of(path);
-  if (!address) return std::unexpected(connect_failure(EINVAL, path));
-  auto socket = stream_socket();
-  if (!socket) return std::unexpected(cant_connect(socket.error()));
-  if (::connect(socket->get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address) !=
-      0) {
-    return std::unexpected(connect_failure(errno, path));
-  }
-  auto writer = set_up(*socket, timeout);
-  if (!writer) return std::unexpected(setup_failure(writer.error()));
-  return Session(std::move(*socket), std::move(*writer));
-}
-
-Session::Session(Fd reader, Fd writer)
-    : m_writer(std::move(writer)),
-      m_reader(std::move(reader)),
-      m_buffer(std::make_unique<char[]>(buffer_size)) {}
-
-std::expected<Hello, Failure> Session::hello() {
-  auto text = request("hello", {{"protocol", our_protocol}});
-  if (!text) return std::unexpected(std::move(text).error());
-  const auto result = parse_value(*text);
-  if (!result) {
-    return std::unexpected(Failure{"internal", "Olvek sent an unreadable hello.", std::nullopt});
-  }
-  const nlohmann::json& protocol = member(*result, "protocol");
-  const std::uint64_t theirs = protocol.is_number_unsigned() ? protocol.get<std::uint64_t>() : 0;
-  if (theirs != our_protocol) return std::unexpected(mismatch(theirs));
-  const nlohmann::json& version = member(*result, "appVersion");
-  return Hello{version.is_string() ? version.get<std::string>() : "unknown", our_protocol};
-}
-
-std::expected<std::string, Failure> Session::request(std::string_view method,
-                                                     const nlohmann::json& params) {
-  const std::uint64_t id = m_next_id++;
-  if (auto sent = write_all(request_line(id, method, params)); !sent) {
-    return std::unexpected(io_failure(sent.error()));
-  }
-  auto line = read_line();
-  if (!line) return std::unexpected(io_failure(line.error()));
-  if (line->empty()) return std::unexpected(closed_unanswered());
-  if (!utf8_valid(*line)) return std::unexpected(io_failure(not_utf8));
-
-  const auto members = split_members(*line);
+// The reply line's result as an offset and a size within `line`, or the failure it gives.
+std::expected<std::pair<std::size_t, std::size_t>, Failure> result_span(std::string_view line,
+                                                                        std::uint64_t id) {
+  if (!utf8_valid(line)) return std::unexpected(io_failure(not_utf8));
+  const auto members = split_members(line);
   if (!members) return std::unexpected(unreadable_reply());
   if (const auto error = members->find("error"); error != members->end()) {
     return std::unexpected(app_failure(error->second));
@@ -227,16 +110,84 @@ std::expected<std::string, Failure> Session::request(std::string_view method,
   if (!id_value || !id_value->is_number_unsigned() || id_value->get<std::uint64_t>() != id) {
     return std::unexpected(unreadable_reply());
   }
-  // Cut the result out of the line in place: a large result is never held twice.
-  const auto offset = static_cast<std::size_t>(result->second.data() - line->data());
-  const std::size_t size = result->second.size();
-  line->resize(offset + size);
-  line->erase(0, offset);
-  return std::move(*line);
+  return std::pair(static_cast<std::size_t>(result->second.data() - line.data()),
+                   result->second.size());
+}
+
+}  // namespace
+
+std::expected<Session, Failure> Session::connect(std::string_view path,
+                                                 std::chrono::nanoseconds timeout, Bound bound) {
+  const auto deadline = Clock::now() + timeout;
+  auto connection = connect_to(path, timeout);
+  if (!connection) return std::unexpected(std::move(connection).error());
+  return Session(std::move(connection->reader), std::move(connection->writer),
+                 bound == Bound::whole_session ? std::optional(deadline) : std::nullopt);
+}
+
+Session::Session(Fd reader, Fd writer, std::optional<Clock::time_point> deadline)
+    : m_deadline(deadline), m_writer(std::move(writer)), m_reader(std::move(reader)) {}
+
+std::expected<Hello, Failure> Session::hello() {
+  auto text = request("hello", {{"protocol", our_protocol}});
+  if (!text) return std::unexpected(std::move(text).error());
+  const auto result = parse_value(text->view());
+  if (!result) {
+    return std::unexpected(Failure{"internal", "Olvek sent an unreadable hello.", std::nullopt});
+  }
+  const nlohmann::json& protocol = member(*result, "protocol");
+  const std::uint64_t theirs = protocol.is_number_unsigned() ? protocol.get<std::uint64_t>() : 0;
+  if (theirs != our_protocol) return std::unexpected(mismatch(theirs));
+  const nlohmann::json& version = member(*result, "appVersion");
+  return Hello{version.is_string() ? version.get<std::string>() : "unknown", our_protocol};
+}
+
+std::expected<ResultText, Failure> Session::request(std::string_view method,
+                                                    const nlohmann::json& params) {
+  const std::uint64_t id = m_next_id++;
+  std::expected<std::size_t, Failure> line;
+  if (auto sent = write_all(request_line(id, method, params)); !sent) {
+    line = answer_before_close(sent.error());
+  } else {
+    line = read_line(false);
+  }
+  if (!line) return std::unexpected(std::move(line).error());
+  if (*line == 0) return std::unexpected(closed_unanswered());
+  const auto span = result_span({m_store.data(), *line}, id);
+  if (!span) {
+    m_store.drop_front(*line);
+    return std::unexpected(std::move(span).error());
+  }
+  return take_result(span->first, span->second, *line);
+}
+
+std::expected<std::size_t, Failure> Session::answer_before_close(IoError send_error) {
+  // The app may have refused the request (too long, say) and hung up before reading all of it:
+  // its answer is the reply, not the hang-up.
+  if (send_error.number != EPIPE && send_error.number != ECONNRESET) {
+    return std::unexpected(io_failure(send_error));
+  }
+  auto line = read_line(true);
+  if (!line || *line == 0) return std::unexpected(io_failure(send_error));
+  const std::string_view text(m_store.data(), *line);
+  if (!utf8_valid(text) || !split_members(text)) return std::unexpected(io_failure(send_error));
+  return line;
+}
+
+ResultText Session::take_result(std::size_t offset, std::size_t size, std::size_t line_size) {
+  ReadStore rest;
+  const std::size_t after = m_store.size() - line_size;
+  if (after > 0) {
+    rest.reserve(after);
+    std::memcpy(rest.free_space(), m_store.data() + line_size, after);
+    rest.commit(after);
+  }
+  return {std::exchange(m_store, std::move(rest)), offset, size};
 }
 
 std::expected<void, IoError> Session::write_all(std::string_view bytes) {
   while (!bytes.empty()) {
+    if (auto narrowed = apply_deadline(SO_SNDTIMEO); !narrowed) return narrowed;
     const ssize_t n = ::send(m_writer.get(), bytes.data(), bytes.size(), send_flags);
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -248,46 +199,63 @@ std::expected<void, IoError> Session::write_all(std::string_view bytes) {
   return {};
 }
 
-std::expected<std::string, IoError> Session::read_line() {
-  std::string line;
+std::expected<std::size_t, Failure> Session::read_line(bool reset_ends) {
   for (;;) {
-    const char* begin = m_buffer.get() + m_begin;
-    const auto* feed = static_cast<const char*>(std::memchr(begin, '\n', m_end - m_begin));
-    const std::size_t take = feed ? static_cast<std::size_t>(feed - begin) + 1 : m_end - m_begin;
-    line.append(begin, take);
-    m_begin += take;
-    if (feed) return line;
+    const std::size_t size = m_store.size();
+    const void* feed =
+        size > m_scanned ? std::memchr(m_store.data() + m_scanned, '\n', size - m_scanned) : nullptr;
+    if (feed != nullptr) {
+      const auto length = static_cast<std::size_t>(static_cast<const char*>(feed) - m_store.data()) + 1;
+      m_scanned = 0;
+      if (length - 1 > max_message_size) return std::unexpected(too_large());
+      return length;
+    }
+    m_scanned = size;
+    if (size > max_message_size) return std::unexpected(too_large());
     auto more = fill();
-    if (!more) return std::unexpected(more.error());
-    if (!*more) return line;
+    if (!more && reset_ends && more.error().number == ECONNRESET && m_store.size() > 0) {
+      more = false;
+    }
+    if (!more) return std::unexpected(io_failure(more.error()));
+    if (!*more) {
+      m_scanned = 0;
+      return m_store.size();
+    }
   }
 }
 
 std::expected<bool, IoError> Session::fill() {
+  if (m_store.free_size() == 0) {
+    // Doubling, up to one byte past the longest line taken, which is enough to refuse it.
+    constexpr std::size_t first = 8192;
+    const std::size_t size = m_store.size();
+    m_store.reserve(size == 0 ? first : std::min(size * 2, max_message_size + 1));
+  }
   for (;;) {
-    const ssize_t n = ::read(m_reader.get(), m_buffer.get(), buffer_size);
+    if (auto narrowed = apply_deadline(SO_RCVTIMEO); !narrowed) {
+      return std::unexpected(narrowed.error());
+    }
+    const ssize_t n = ::read(m_reader.get(), m_store.free_space(), m_store.free_size());
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return std::unexpected(IoError{errno, {}});
-    m_begin = 0;
-    m_end = static_cast<std::size_t>(n);
+    m_store.commit(static_cast<std::size_t>(n));
     return n > 0;
   }
 }
 
-Failure io_failure(IoError error) {
-  switch (error.number) {
-    case ECONNRESET:
-    case EPIPE:
-      return closed_unanswered();
-    case EAGAIN:
-#if EWOULDBLOCK != EAGAIN
-    case EWOULDBLOCK:
-#endif
-    case ETIMEDOUT:
-      return {"timeout", "Olvek didn't answer in time.", std::string(busy_hint)};
-    default:
-      break;
+std::expected<void, IoError> Session::apply_deadline(int option) {
+  if (!m_deadline) return {};
+  const auto remaining = *m_deadline - Clock::now();
+  if (remaining <= std::chrono::nanoseconds::zero()) return std::unexpected(IoError{EAGAIN, {}});
+  if (auto set = set_timeout(m_reader, option, remaining); !set) {
+    return std::unexpected(IoError{set.error(), {}});
   }
+  return {};
+}
+
+Failure io_failure(IoError error) {
+  if (error.number == ECONNRESET || error.number == EPIPE) return closed_unanswered();
+  if (is_timeout(error.number)) return timed_out();
   const std::string text =
       error.number != 0 ? os_error_text(error.number) : std::string(error.text);
   return {"internal", "Socket error: " + text + ".", std::nullopt};

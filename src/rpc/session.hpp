@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <expected>
-#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -12,6 +11,8 @@
 
 #include "rpc/failure.hpp"
 #include "rpc/fd.hpp"
+#include "rpc/read_store.hpp"
+#include "rpc/size_limit.hpp"
 
 namespace rpc {
 
@@ -31,41 +32,57 @@ struct IoError {
 inline constexpr IoError short_write{0, "failed to write whole buffer"};
 inline constexpr IoError not_utf8{0, "stream did not contain valid UTF-8"};
 
+// What a session's time-out bounds: each single read or write (a reply that keeps trickling in
+// may take longer in all), or the whole session from connecting on.
+enum class Bound { each_io, whole_session };
+
 // The one connection to the app. Owns a reader and a writer descriptor of the same socket and
 // closes both when destroyed. Movable, not copyable.
 class Session {
  public:
-  // Connects to the socket at `path` (any bytes); every later single read or write gives up
-  // after `timeout`, which must be positive. Fails with app_unreachable or internal.
+  // Connects to the socket at `path` (any bytes); connecting, and every later single read or
+  // write (or, with Bound::whole_session, all of them together), gives up after `timeout`,
+  // which must be positive. Fails with app_unreachable, timeout or internal.
   static std::expected<Session, Failure> connect(std::string_view path,
-                                                 std::chrono::nanoseconds timeout);
+                                                 std::chrono::nanoseconds timeout,
+                                                 Bound bound = Bound::each_io);
 
   // Greets the app (the first request) and checks that it speaks our protocol. Fails with
   // protocol_mismatch or any failure of `request`.
   std::expected<Hello, Failure> hello();
 
-  // Sends one request with the next id and gives the exact text of the reply's result. Fails
-  // with app_unreachable, timeout, internal or the app's own code.
-  std::expected<std::string, Failure> request(std::string_view method,
-                                              const nlohmann::json& params);
+  // Sends one request with the next id and gives the exact text of the reply's result, inside
+  // the store the reply was read into. When the app hangs up while the request is being sent,
+  // an answer it sent first still counts. Fails with app_unreachable, timeout, internal (also
+  // for a reply line over max_message_size) or the app's own code.
+  std::expected<ResultText, Failure> request(std::string_view method,
+                                             const nlohmann::json& params);
 
  private:
-  Session(Fd reader, Fd writer);
-  std::expected<void, IoError> write_all(std::string_view bytes);
-  // One reply line, its line feed included; empty when the stream ended before any byte.
-  std::expected<std::string, IoError> read_line();
-  // Refills the read buffer; false at the end of the stream.
-  std::expected<bool, IoError> fill();
+  using Clock = std::chrono::steady_clock;
 
-  static constexpr std::size_t buffer_size = 8192;
+  Session(Fd reader, Fd writer, std::optional<Clock::time_point> deadline);
+  std::expected<void, IoError> write_all(std::string_view bytes);
+  // The length of the reply line at the front of the store, its line feed included; 0 when the
+  // stream ended before any byte. With `reset_ends`, a reset after some bytes ends the line.
+  std::expected<std::size_t, Failure> read_line(bool reset_ends);
+  // Reads more into the store; false at the end of the stream.
+  std::expected<bool, IoError> fill();
+  // Narrows the socket's time-out for `option` to what remains of the session's deadline.
+  std::expected<void, IoError> apply_deadline(int option);
+  // The reply after the app closed its end while the request was being sent, if it answered.
+  std::expected<std::size_t, Failure> answer_before_close(IoError send_error);
+  // Hands out the result [offset, offset + size) with the store of `line_size` bytes of reply
+  // line; the bytes after the line stay for the next reply.
+  ResultText take_result(std::size_t offset, std::size_t size, std::size_t line_size);
 
   std::uint64_t m_next_id = 1;
-  // Declared so that destruction frees the buffer, then closes the reader, then the writer.
+  std::optional<Clock::time_point> m_deadline;  // Bound::whole_session only
+  // Declared so that destruction frees the store, then closes the reader, then the writer.
   Fd m_writer;
   Fd m_reader;
-  std::unique_ptr<char[]> m_buffer;
-  std::size_t m_begin = 0;  // unread bytes are [m_begin, m_end) of m_buffer
-  std::size_t m_end = 0;
+  ReadStore m_store;          // the reply being read, from its front, and what followed it
+  std::size_t m_scanned = 0;  // bytes of the store already searched for a line feed
 };
 
 // The failure for an error met while writing or reading the connection: app_unreachable for a

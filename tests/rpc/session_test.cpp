@@ -17,6 +17,7 @@
 #include <string>
 
 #include "rpc/hints.hpp"
+#include "support/child.hpp"
 #include "support/fake_app.hpp"
 #include "support/temp_dir.hpp"
 
@@ -130,27 +131,16 @@ TEST_F(SessionTest, SocketTheUserMayNotOpenIsPermissionDenied) {
     return;
   }
   // Root may open anything, so the attempt is made by a child that gave up its privileges.
-  int pipe[2];
-  ASSERT_EQ(::pipe(pipe), 0);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ::close(pipe[0]);
-    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
+  const support::ChildEnd end = support::run_in_child([this](int pipe) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) return 3;
     auto session = connect();
     const std::string message = session ? "connected" : session.error().message;
     const bool sent =
-        ::write(pipe[1], message.data(), message.size()) == static_cast<ssize_t>(message.size());
-    ::_exit(sent ? 0 : 4);
-  }
-  ::close(pipe[1]);
-  std::string message;
-  char buffer[256];
-  for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;) message.append(buffer, n);
-  ::close(pipe[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 3) GTEST_SKIP() << "cannot drop privileges";
+        ::write(pipe, message.data(), message.size()) == static_cast<ssize_t>(message.size());
+    return sent ? 0 : 4;
+  });
+  if (WIFEXITED(end.status) && WEXITSTATUS(end.status) == 3) GTEST_SKIP() << "cannot drop privileges";
+  const std::string& message = end.output;
   EXPECT_EQ(message, expected);
 }
 

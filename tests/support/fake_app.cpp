@@ -22,6 +22,10 @@ FakeApp::Step FakeApp::pause(std::chrono::milliseconds duration) {
 
 FakeApp::Step FakeApp::stall() { return {Step::Kind::stall, {}, {}}; }
 
+FakeApp::Step FakeApp::flood(std::string bytes) {
+  return {Step::Kind::flood, std::move(bytes), {}};
+}
+
 std::string FakeApp::reply(std::uint64_t id, std::string_view result) {
   return "{\"id\":" + std::to_string(id) +
          ",\"jsonrpc\":\"2.0\",\"result\":" + std::string(result) + "}\n";
@@ -115,6 +119,11 @@ void FakeApp::play(int connection) {
         break;
       case Step::Kind::stall:
         stopping(-1);
+        return;
+      case Step::Kind::flood:
+        while (!stopping(0) &&
+               ::send(connection, step.bytes.data(), step.bytes.size(), MSG_NOSIGNAL) > 0) {
+        }
         return;
     }
   }

@@ -17,9 +17,9 @@ namespace support {
 class FakeApp {
  public:
   struct Step {
-    enum class Kind { read, send, pause, stall };
+    enum class Kind { read, send, pause, stall, flood };
     Kind kind;
-    std::string bytes;                     // send: written in one write, exactly
+    std::string bytes;                     // send: written in one write, exactly; flood: repeated
     std::chrono::milliseconds duration{};  // pause
   };
 
@@ -30,6 +30,8 @@ class FakeApp {
   static Step pause(std::chrono::milliseconds duration);
   // Stays silent, connection open, until the fake app is destroyed.
   static Step stall();
+  // Writes `bytes` again and again until the client stops taking them.
+  static Step flood(std::string bytes);
 
   // A reply line: {"id":<id>,"jsonrpc":"2.0","result":<result>} and a line feed.
   static std::string reply(std::uint64_t id, std::string_view result);

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -57,6 +58,9 @@ Result launch(const Launch& job) {
   const Pipe err = make_pipe();
   // Gone before the child starts, so every write to stdout meets a broken pipe.
   if (job.stdout_broken) ::close(out.read);
+  if (job.stdout_nonblocking) ::fcntl(out.write, F_SETFL, O_NONBLOCK);
+  const int out_file = job.stdout_file ? ::open(job.stdout_file->c_str(), O_WRONLY | O_CLOEXEC) : -1;
+  if (job.stdout_file && out_file < 0) throw std::runtime_error("open " + *job.stdout_file);
   const Pipe in = job.stdin_terminal ? make_raw_pty() : make_pipe();
 
   std::vector<std::string> env_text;
@@ -75,14 +79,19 @@ Result launch(const Launch& job) {
   if (pid == 0) {
     ::setsid();
     ::dup2(job.stdin_terminal ? in.write : in.read, 0);
-    ::dup2(out.write, 1);
+    ::dup2(job.stdout_file ? out_file : out.write, 1);
     ::dup2(err.write, 2);
     ::signal(SIGPIPE, SIG_DFL);
+    if (job.memory_limit) {
+      const rlimit limit{*job.memory_limit, *job.memory_limit};
+      if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(126);
+    }
     ::execve(job.program.c_str(), argv.data(), envp.data());
     ::_exit(127);
   }
   ::close(out.write);
   ::close(err.write);
+  if (out_file >= 0) ::close(out_file);
   bool out_open = !job.stdout_broken, err_open = true;
   if (job.stdin_terminal) {
     ::close(in.write);  // the pty's slave side; the master stays open, silent, until the end

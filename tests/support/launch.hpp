@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
@@ -18,6 +19,9 @@ struct Launch {
   bool stdin_terminal = false;             // stdin a pseudo-terminal (nothing is typed on it)
   bool stdout_terminal = false;            // stdout a raw pseudo-terminal
   bool stdout_broken = false;              // stdout a pipe whose reader is already gone
+  bool stdout_nonblocking = false;         // stdout a pipe left non-blocking, as a parent may
+  std::optional<std::string> stdout_file;  // stdout this file (/dev/full, say), not a pipe
+  std::optional<std::size_t> memory_limit; // the child's address space, in bytes
   std::chrono::seconds limit{40};          // killed after this, so a hang fails the test
 };
 

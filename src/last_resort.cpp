@@ -1,0 +1,57 @@
+#include "last_resort.hpp"
+
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "fail.hpp"
+
+namespace {
+
+struct Reporting {
+  bool json = false;
+  std::ostream* out = nullptr;
+  std::ostream* err = nullptr;
+};
+
+Reporting reporting;
+
+[[noreturn]] void report_and_end() {
+  int code = 5;
+  if (reporting.out != nullptr) {
+    code = report_unexpected(std::current_exception(), reporting.json, *reporting.out,
+                             *reporting.err);
+  }
+  std::_Exit(code);
+}
+
+}  // namespace
+
+rpc::Failure unexpected_failure(std::exception_ptr error) {
+  std::string what = "terminate called without an active exception";
+  try {
+    if (error) std::rethrow_exception(error);
+  } catch (const std::bad_alloc&) {
+    return {"internal", "Not enough memory to finish.", std::nullopt};
+  } catch (const std::exception& e) {
+    what = e.what();
+  } catch (...) {
+    what = "an exception of unknown type";
+  }
+  return {"internal", "Unexpected failure: " + what + ".", std::nullopt};
+}
+
+int report_unexpected(std::exception_ptr error, bool json, std::ostream& out,
+                      std::ostream& err) noexcept {
+  try {
+    return fail(unexpected_failure(error), json, out, err);
+  } catch (...) {
+    // Out of memory even for the report: the exit code still tells.
+    return 5;
+  }
+}
+
+void report_on_terminate(bool json, std::ostream& out, std::ostream& err) {
+  reporting = {json, &out, &err};
+  std::set_terminate(report_and_end);
+}

@@ -1,0 +1,67 @@
+#include "output.hpp"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "rpc/os_error.hpp"
+
+Output::Output(int fd) : m_fd(fd) { setp(m_buffer, m_buffer + buffer_size); }
+
+Output::~Output() { flush_buffer(); }
+
+Output::int_type Output::overflow(int_type c) {
+  flush_buffer();
+  if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+  *pptr() = traits_type::to_char_type(c);
+  pbump(1);
+  return c;
+}
+
+std::streamsize Output::xsputn(const char* s, std::streamsize count) {
+  const auto size = static_cast<std::size_t>(count);
+  if (size <= static_cast<std::size_t>(epptr() - pptr())) {
+    traits_type::copy(pptr(), s, size);
+    pbump(static_cast<int>(count));
+    return count;
+  }
+  // Too large for what is left of the buffer: written straight from the caller's bytes.
+  flush_buffer();
+  write_all({s, size});
+  return count;
+}
+
+int Output::sync() {
+  flush_buffer();
+  return 0;
+}
+
+void Output::flush_buffer() {
+  write_all({pbase(), static_cast<std::size_t>(pptr() - pbase())});
+  setp(m_buffer, m_buffer + buffer_size);
+}
+
+void Output::write_all(std::string_view bytes) {
+  while (!bytes.empty() && !m_dropping) {
+    const ssize_t n = ::write(m_fd, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+      continue;
+    }
+    if (n == 0) errno = EIO;  // no descriptor we write to does this; never spin on it
+    if (errno == EINTR) continue;
+    if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      pollfd ready{m_fd, POLLOUT, 0};
+      ::poll(&ready, 1, -1);
+      continue;
+    }
+    if (errno != EPIPE) m_error = errno;
+    m_dropping = true;
+  }
+}
+
+rpc::Failure output_failure(int error) {
+  return {"internal", "Couldn't write the output: " + rpc::os_error_text(error) + ".",
+          std::nullopt};
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+#include <streambuf>
+#include <string_view>
+
+#include "rpc/failure.hpp"
+
+// A stream buffer that writes to a descriptor, every byte: a write that would block (a parent
+// may leave the descriptor non-blocking) waits until the descriptor takes more. A broken pipe
+// drops the rest silently; any other error drops the rest and is kept for error().
+class Output : public std::streambuf {
+ public:
+  explicit Output(int fd);
+  Output(const Output&) = delete;
+  Output& operator=(const Output&) = delete;
+  ~Output() override;
+
+  // The error number of the first failed write other than a broken pipe; 0 when none failed.
+  int error() const { return m_error; }
+
+ protected:
+  int_type overflow(int_type c) override;
+  std::streamsize xsputn(const char* s, std::streamsize count) override;
+  int sync() override;
+
+ private:
+  void write_all(std::string_view bytes);
+  void flush_buffer();
+
+  static constexpr std::size_t buffer_size = 65536;
+
+  int m_fd;
+  bool m_dropping = false;  // after any failed write: the reader is gone or the device is full
+  int m_error = 0;
+  char m_buffer[buffer_size];
+};
+
+// The failure of a run whose output could not be written: internal, "Couldn't write the output:
+// {error}.".
+rpc::Failure output_failure(int error);

@@ -1,0 +1,150 @@
+#include "rpc/connect.hpp"
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <sys/un.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <cstring>
+#include <optional>
+
+#include "rpc/hints.hpp"
+#include "rpc/os_error.hpp"
+#include "rpc/utf8.hpp"
+
+namespace rpc {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+Failure cant_connect(int error) {
+  return unreachable("Can't connect to Olvek: " + os_error_text(error) + ".");
+}
+
+Failure connect_failure(int error, std::string_view path) {
+  // A time-out here: the app's queue of connections stayed full for all of it.
+  if (is_timeout(error)) return timed_out();
+  switch (error) {
+    case ENOENT:
+    case ECONNREFUSED:
+      return unreachable("Olvek isn't answering: it's closed, or command line access is off.");
+    case EINVAL:
+      return unreachable("The socket path is too long for this system: " + utf8_lossy(path));
+    default:
+      return cant_connect(error);
+  }
+}
+
+Failure setup_failure(int error) {
+  return {"internal", "Socket setup failed: " + os_error_text(error) + ".", std::nullopt};
+}
+
+// The address of `path`, or none when it does not fit sun_path with its NUL, or holds a NUL.
+std::optional<sockaddr_un> address_of(std::string_view path) {
+  sockaddr_un address{};
+  if (path.size() >= sizeof address.sun_path || path.find('\0') != std::string_view::npos) {
+    return std::nullopt;
+  }
+  address.sun_family = AF_UNIX;
+  std::memcpy(address.sun_path, path.data(), path.size());
+  return address;
+}
+
+// A stream socket that is closed on exec and reports a broken pipe as an error, not a signal.
+std::expected<Fd, int> stream_socket() {
+#ifdef SOCK_CLOEXEC
+  Fd socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  if (socket.get() < 0) return std::unexpected(errno);
+#else
+  Fd socket(::socket(AF_UNIX, SOCK_STREAM, 0));
+  if (socket.get() < 0 || ::fcntl(socket.get(), F_SETFD, FD_CLOEXEC) != 0) {
+    return std::unexpected(errno);
+  }
+#endif
+#ifdef SO_NOSIGPIPE
+  const int on = 1;
+  if (::setsockopt(socket.get(), SOL_SOCKET, SO_NOSIGPIPE, &on, sizeof on) != 0) {
+    return std::unexpected(errno);
+  }
+#endif
+  return socket;
+}
+
+// Rounded up, so that a positive time-out never becomes zero, which means no time-out at all.
+timeval timeval_of(std::chrono::nanoseconds timeout) {
+  const auto micros = std::chrono::ceil<std::chrono::microseconds>(timeout);
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(micros);
+  timeval value{};
+  value.tv_sec = static_cast<decltype(value.tv_sec)>(seconds.count());
+  value.tv_usec = static_cast<decltype(value.tv_usec)>((micros - seconds).count());
+  return value;
+}
+
+// Connects `socket`, bounded by its send time-out (which Linux applies while the app's queue of
+// connections is full). A signal's interruption is retried with what remains of the time-out.
+std::expected<void, int> connect_within(const Fd& socket, const sockaddr_un& address,
+                                        std::size_t path_size, std::chrono::nanoseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  // The family, the path and its NUL: no more, or Linux would read the zeros that follow as
+  // part of the name.
+  const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path_size + 1);
+  bool interrupted = false;
+  while (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), length) != 0) {
+    if (errno == EISCONN && interrupted) break;
+    if (errno != EINTR) return std::unexpected(errno);
+    interrupted = true;
+    const auto remaining = deadline - Clock::now();
+    if (remaining <= std::chrono::nanoseconds::zero()) return std::unexpected(ETIMEDOUT);
+    if (auto set = set_timeout(socket, SO_SNDTIMEO, remaining); !set) return set;
+  }
+  if (interrupted) return set_timeout(socket, SO_SNDTIMEO, timeout);
+  return {};
+}
+
+}  // namespace
+
+std::expected<Connection, Failure> connect_to(std::string_view path,
+                                              std::chrono::nanoseconds timeout) {
+  // On Linux the empty path would name an abstract socket that any local user may bind: it
+  // fails as a missing socket file does, and reaches no one.
+  if (path.empty()) return std::unexpected(connect_failure(ENOENT, path));
+  // Checked before any system call: the same refusal connect itself gives with EINVAL.
+  const auto address = address_of(path);
+  if (!address) return std::unexpected(connect_failure(EINVAL, path));
+  auto socket = stream_socket();
+  if (!socket) return std::unexpected(cant_connect(socket.error()));
+  for (const int option : {SO_RCVTIMEO, SO_SNDTIMEO}) {
+    if (auto set = set_timeout(*socket, option, timeout); !set) {
+      return std::unexpected(setup_failure(set.error()));
+    }
+  }
+  if (auto connected = connect_within(*socket, *address, path.size(), timeout); !connected) {
+    return std::unexpected(connect_failure(connected.error(), path));
+  }
+  Fd writer(::fcntl(socket->get(), F_DUPFD_CLOEXEC, 0));
+  if (writer.get() < 0) return std::unexpected(setup_failure(errno));
+  return Connection{std::move(*socket), std::move(writer)};
+}
+
+std::expected<void, int> set_timeout(const Fd& socket, int option,
+                                     std::chrono::nanoseconds timeout) {
+  const timeval value = timeval_of(timeout);
+  if (::setsockopt(socket.get(), SOL_SOCKET, option, &value, sizeof value) != 0) {
+    return std::unexpected(errno);
+  }
+  return {};
+}
+
+Failure unreachable(std::string message) {
+  return {"app_unreachable", std::move(message), std::string(access_hint)};
+}
+
+Failure timed_out() { return {"timeout", "Olvek didn't answer in time.", std::string(busy_hint)}; }
+
+bool is_timeout(int error) {
+  return error == EAGAIN || error == EWOULDBLOCK || error == ETIMEDOUT;
+}
+
+}  // namespace rpc

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace rpc {
+
+// The bytes read from the connection, in one block of memory that grows without copying what it
+// holds where the system allows it (large blocks are moved by remapping their pages). Movable,
+// not copyable.
+class ReadStore {
+ public:
+  ReadStore() = default;
+  ReadStore(ReadStore&& other) noexcept;
+  ReadStore& operator=(ReadStore&& other) noexcept;
+  ReadStore(const ReadStore&) = delete;
+  ReadStore& operator=(const ReadStore&) = delete;
+  ~ReadStore();
+
+  const char* data() const { return m_data; }
+  std::size_t size() const { return m_size; }
+  // The free space past the stored bytes, where the next read goes.
+  char* free_space() { return m_data + m_size; }
+  std::size_t free_size() const { return m_capacity - m_size; }
+
+  // Makes the block hold at least `capacity` bytes in all. Throws std::bad_alloc.
+  void reserve(std::size_t capacity);
+  // Counts `count` bytes just written into the free space as stored.
+  void commit(std::size_t count) { m_size += count; }
+  // Drops the first `count` stored bytes; the rest move to the front.
+  void drop_front(std::size_t count);
+
+ private:
+  void advise_huge_pages();
+
+  char* m_data = nullptr;
+  std::size_t m_size = 0;
+  std::size_t m_capacity = 0;
+};
+
+// The result text of a reply, cut out of the store it was read into by offsets, never copied.
+class ResultText {
+ public:
+  ResultText(ReadStore store, std::size_t offset, std::size_t size)
+      : m_store(std::move(store)), m_offset(offset), m_size(size) {}
+
+  std::string_view view() const { return {m_store.data() + m_offset, m_size}; }
+  operator std::string_view() const { return view(); }
+  friend bool operator==(const ResultText& text, std::string_view other) {
+    return text.view() == other;
+  }
+
+ private:
+  ReadStore m_store;
+  std::size_t m_offset;
+  std::size_t m_size;
+};
+
+}  // namespace rpc

@@ -1,0 +1,106 @@
+// Connecting: bounded by the time-out even when the app's queue of connections is full, never
+// to an empty path, and the version query's whole exchange within its time-out.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "rpc/hints.hpp"
+#include "rpc/session.hpp"
+#include "support/fake_app.hpp"
+#include "support/full_queue.hpp"
+#include "support/temp_dir.hpp"
+
+namespace rpc {
+namespace {
+
+using namespace std::chrono_literals;
+using support::FakeApp;
+using support::FullQueue;
+
+constexpr auto short_timeout = 200ms;
+
+void expect_timeout(const std::expected<Session, Failure>& session) {
+  ASSERT_FALSE(session);
+  EXPECT_EQ(session.error().code, "timeout");
+  EXPECT_EQ(session.error().message, "Olvek didn't answer in time.");
+  EXPECT_EQ(session.error().hint, std::string(busy_hint));
+}
+
+// A socket whose queue of connections is full, as an app whose accept loop is stuck.
+class SessionFullQueue : public testing::Test {
+ protected:
+  void SetUp() override {
+#ifndef __linux__
+    GTEST_SKIP() << "only Linux makes a client wait for a full queue; macOS refuses it at once";
+#endif
+    ASSERT_TRUE(m_queue.filled());
+  }
+
+  support::TempDir m_dir;
+  std::string m_path = (m_dir.path() / "full.sock").string();
+  FullQueue m_queue{m_path};
+};
+
+TEST_F(SessionFullQueue, ConnectTimesOut) { expect_timeout(Session::connect(m_path, short_timeout)); }
+
+extern "C" void ignore_signal(int) {}
+
+TEST_F(SessionFullQueue, InterruptedConnectGoesOnForWhatRemains) {
+  // A handler without SA_RESTART, so the signal interrupts the waiting connect with EINTR.
+  struct sigaction action{};
+  action.sa_handler = ignore_signal;
+  struct sigaction previous{};
+  ASSERT_EQ(::sigaction(SIGALRM, &action, &previous), 0);
+  const itimerval once{{0, 0}, {0, 50'000}};
+  ASSERT_EQ(::setitimer(ITIMER_REAL, &once, nullptr), 0);
+  const auto session = Session::connect(m_path, short_timeout);
+  ::sigaction(SIGALRM, &previous, nullptr);
+  expect_timeout(session);
+}
+
+TEST(SessionConnect, EmptyPathReachesNoOne) {
+  // Refused as a missing socket file is, before any system call (the program's own test shows
+  // that abstract listeners see nothing).
+  const auto session = Session::connect("", short_timeout);
+  ASSERT_FALSE(session);
+  EXPECT_EQ(session.error().code, "app_unreachable");
+  EXPECT_EQ(session.error().message,
+            "Olvek isn't answering: it's closed, or command line access is off.");
+  EXPECT_EQ(session.error().hint, std::string(access_hint));
+}
+
+TEST(SessionConnect, WholeSessionBoundEndsATricklingGreeting) {
+  support::TempDir dir;
+  const std::string path = (dir.path() / "s.sock").string();
+  // Each byte within the time-out, all of them far beyond it.
+  const std::string line = FakeApp::reply(1, R"({"protocol":1})");
+  std::vector<FakeApp::Step> script{FakeApp::read()};
+  for (const char byte : line) {
+    script.push_back(FakeApp::send(std::string(1, byte)));
+    script.push_back(FakeApp::pause(short_timeout / 4));
+  }
+  FakeApp app(path, script);
+  auto session = Session::connect(path, short_timeout, Bound::whole_session);
+  ASSERT_TRUE(session);
+  const auto hello = session->hello();
+  ASSERT_FALSE(hello);
+  EXPECT_EQ(hello.error().code, "timeout");
+}
+
+TEST(SessionConnect, WholeSessionBoundLetsAPromptAppAnswer) {
+  support::TempDir dir;
+  const std::string path = (dir.path() / "s.sock").string();
+  FakeApp app(path, FakeApp::greeting());
+  auto session = Session::connect(path, 2s, Bound::whole_session);
+  ASSERT_TRUE(session);
+  const auto hello = session->hello();
+  ASSERT_TRUE(hello) << hello.error().message;
+  EXPECT_EQ(hello->app_version, "1.4.2");
+}
+
+}  // namespace
+}  // namespace rpc

@@ -1,0 +1,82 @@
+// Replies at the edges: one larger than the longest line taken, and one the app sent before it
+// hung up on a request it did not read to its end.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "rpc/session.hpp"
+#include "support/fake_app.hpp"
+#include "support/temp_dir.hpp"
+
+namespace rpc {
+namespace {
+
+using namespace std::chrono_literals;
+using support::FakeApp;
+
+class SessionReplyTest : public testing::Test {
+ protected:
+  // Greets the app playing `script` and sends it one append of `text`. The session is closed
+  // before the app is stopped.
+  std::expected<ResultText, Failure> append(std::vector<FakeApp::Step> script,
+                                            const std::string& text) {
+    FakeApp app(m_socket, std::move(script));
+    auto session = Session::connect(m_socket, 5s);
+    if (!session) return std::unexpected(session.error());
+    if (auto hello = session->hello(); !hello) return std::unexpected(hello.error());
+    return session->request("append", {{"text", text}});
+  }
+
+  support::TempDir m_dir;
+  std::string m_socket = (m_dir.path() / "s.sock").string();
+};
+
+TEST_F(SessionReplyTest, ReplyLargerThanTheLimitIsRefused) {
+  auto script = FakeApp::greeting();
+  script.push_back(FakeApp::read());
+  script.push_back(FakeApp::send(R"({"id":2,"result":")"));
+  script.push_back(FakeApp::flood(std::string(1 << 16, 'x')));
+  const auto result = append(std::move(script), "a");
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.error().code, "internal");
+  EXPECT_EQ(result.error().message, "Olvek sent a reply larger than 256 MiB.");
+  EXPECT_EQ(result.error().hint, std::nullopt);
+}
+
+TEST_F(SessionReplyTest, AnswerSentBeforeTheAppHungUpIsTheReply) {
+  // The app refuses the request without reading it and closes: the send meets a broken pipe or a
+  // reset, and the refusal already waiting is what counts. Far larger than the socket buffers,
+  // so the send cannot finish before the app has closed.
+  const std::string refusal =
+      R"({"code":-32600,"message":"The request line is too long.","data":{"hint":"Shorten it."}})";
+  const std::string huge(8 << 20, 'w');
+  for (const bool with_line_feed : {true, false}) {
+    SCOPED_TRACE(with_line_feed);
+    std::string line = FakeApp::error_reply(2, refusal);
+    if (!with_line_feed) line.pop_back();
+    auto script = FakeApp::greeting();
+    script.push_back(FakeApp::send(line));
+    const auto result = append(std::move(script), huge);
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().code, "usage");
+    EXPECT_EQ(result.error().message, "The request line is too long.");
+    EXPECT_EQ(result.error().hint, "Shorten it.");
+  }
+}
+
+TEST_F(SessionReplyTest, HangUpWithoutAnAnswerStaysTheHangUp) {
+  // Only a readable reply is taken: a piece of one, or nothing, is the closed connection.
+  for (const std::string sent : {"", R"({"error":{"message":)"}) {
+    SCOPED_TRACE(sent);
+    auto script = FakeApp::greeting();
+    script.push_back(FakeApp::send(sent));
+    const auto result = append(std::move(script), std::string(8 << 20, 'w'));
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().code, "app_unreachable");
+    EXPECT_EQ(result.error().message, "Olvek closed the connection without answering.");
+  }
+}
+
+}  // namespace
+}  // namespace rpc
