@@ -5,7 +5,7 @@
 
 namespace skill {
 
-// The moments of an installation that a test can watch and act at, in their order for one file.
+// The moments of an installation that a test can watch and act at.
 enum class Moment {
   BeforeFile,       // the write phase is about to take on this destination
   OpenedToCompare,  // a regular file at this destination was opened to compare its bytes
