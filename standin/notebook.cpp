@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "files/write_durably.hpp"
+
 namespace standin {
 namespace {
 
@@ -144,17 +146,6 @@ json notebook_json(const Notebook& notebook) {
 
 std::string errno_text(int error) { return std::string(std::strerror(error)); }
 
-bool write_all(int fd, const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 }  // namespace
 
 bool agents(const Block& block) { return block.by == "agent" && !block.user_edited; }
@@ -175,19 +166,8 @@ std::expected<Notebook, std::string> load_notebook(const std::filesystem::path& 
 
 std::expected<void, std::string> save_notebook(const Notebook& notebook, const std::filesystem::path& path) {
   const std::string bytes = notebook_json(notebook).dump(2, ' ', false, json::error_handler_t::replace) + "\n";
-  const std::string temp = path.string() + ".tmp-" + std::to_string(::getpid());
-  struct stat old {};
-  const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0600;
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-  if (fd < 0) return std::unexpected("can't write " + temp + ": " + errno_text(errno));
-  const bool written = write_all(fd, bytes) && ::fsync(fd) == 0;
-  const int error = errno;
-  ::close(fd);
-  if (!written || ::rename(temp.c_str(), path.c_str()) != 0) {
-    const int reason = written ? errno : error;
-    ::unlink(temp.c_str());
-    return std::unexpected("can't write " + path.string() + ": " + errno_text(reason));
-  }
+  if (const int error = files::write_durably(path.string(), bytes, 0600))
+    return std::unexpected("can't write " + path.string() + ": " + errno_text(error));
   return {};
 }
 

@@ -1,15 +1,15 @@
 #include "skill/install.hpp"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <vector>
 
-#include "rpc/os_error.hpp"
+#include "files/folder.hpp"
+#include "files/temporary.hpp"
 #include "rpc/utf8.hpp"
+#include "skill/examine.hpp"
 
 namespace skill {
 namespace {
@@ -20,31 +20,15 @@ constexpr std::array<std::string_view, 6> skills_folders{
     ".cursor/skills", ".gemini/skills", ".copilot/skills",
 };
 
+// A file moved into place only where nothing stands may meet something that keeps turning up
+// and going again; after this many looks it is given up on.
+constexpr int placing_attempts = 3;
+
 struct Planned {
+  std::string_view relative;
   std::string destination;
   std::string_view content;
   Step step;
-};
-
-class Fd {
- public:
-  explicit Fd(int fd) : m_fd(fd) {}
-  ~Fd() {
-    if (m_fd >= 0) ::close(m_fd);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-
-  int get() const { return m_fd; }
-  // Closes now, so that an error of the close itself can be reported; gives 0 or errno.
-  int close() {
-    const int result = ::close(m_fd);
-    m_fd = -1;
-    return result == 0 ? 0 : errno;
-  }
-
- private:
-  int m_fd;
 };
 
 std::string join(std::string_view left, std::string_view right) {
@@ -54,131 +38,167 @@ std::string join(std::string_view left, std::string_view right) {
   return joined;
 }
 
+// The folder holding `relative`'s file, as shown in messages: `dir` itself for a top-level file.
+std::string parent_of(std::string_view dir, std::string_view relative) {
+  const std::size_t slash = relative.rfind('/');
+  return slash == std::string_view::npos ? std::string(dir) : join(dir, relative.substr(0, slash));
+}
+
+std::string file_name(std::string_view relative) {
+  return std::string(relative.substr(relative.rfind('/') + 1));
+}
+
 bool is_folder(const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-std::expected<std::string, int> read_file(const std::string& path) {
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) return std::unexpected(errno);
-  std::string text;
-  std::array<char, 8192> buffer;
-  for (;;) {
-    const ssize_t got = ::read(fd.get(), buffer.data(), buffer.size());
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return std::unexpected(errno);
-    if (got == 0) return text;
-    text.append(buffer.data(), static_cast<std::size_t>(got));
+void notify(const Watcher& watch, Moment moment, const std::string& path) {
+  if (watch) watch(moment, path);
+}
+
+// Opens the folder holding `relative`'s file, from `root` one component at a time and never
+// through a link, so that a link planted on the way can't send the file outside the skills
+// folder. With `create`, a missing folder is made and the folder that gained it flushed;
+// without, a folder that can't be examined gives nothing (the file is then New).
+std::expected<std::optional<files::Folder>, rpc::Failure> open_parent(const files::Folder& root,
+                                                                      std::string_view dir,
+                                                                      std::string_view relative,
+                                                                      bool create,
+                                                                      const Watcher& watch) {
+  const std::string parent = parent_of(dir, relative);
+  auto at = root.open_child(".");
+  std::string at_path(dir);
+  for (std::size_t start = 0, slash = relative.find('/'); at && slash != std::string_view::npos;
+       start = slash + 1, slash = relative.find('/', start)) {
+    const std::string name(relative.substr(start, slash - start));
+    const std::string path = join(dir, relative.substr(0, slash));
+    auto child = at->open_child(name);
+    if (!child && child.error() == ENOENT && create) {
+      const int made = at->make_child(name);
+      if (made == 0) {
+        if (const int error = at->flush()) return std::unexpected(io("create", parent, error));
+        notify(watch, Moment::FolderFlushed, at_path);
+      } else if (made != EEXIST) {
+        return std::unexpected(io("create", parent, made));
+      }
+      child = at->open_child(name);
+    }
+    if (!child && (child.error() == ELOOP || child.error() == ENOTDIR)) {
+      return std::unexpected(not_a_folder(path));
+    }
+    at = std::move(child);
+    at_path = path;
   }
+  if (at) return std::optional(std::move(*at));
+  if (!create) return std::nullopt;
+  return std::unexpected(io("create", parent, at.error()));
 }
 
-// Gives 0 or errno.
-int write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t put = ::write(fd, bytes.data(), bytes.size());
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0) return errno;
-    bytes.remove_prefix(static_cast<std::size_t>(put));
-  }
-  return 0;
-}
-
-// Like mkdir -p; gives 0 or errno.
-int make_folders(const std::string& path) {
-  if (::mkdir(path.c_str(), 0777) == 0) return 0;
-  if (errno == EEXIST) return is_folder(path) ? 0 : EEXIST;
-  if (errno != ENOENT) return errno;
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos || slash == 0) return ENOENT;
-  if (const int error = make_folders(path.substr(0, slash))) return error;
-  if (::mkdir(path.c_str(), 0777) == 0) return 0;
-  const int error = errno;
-  return error == EEXIST && is_folder(path) ? 0 : error;
-}
-
-// Every folder between `dir` and the file must be a real folder or not there yet: a link
-// there could send the files outside the skills folder.
-std::optional<rpc::Failure> check_folders(std::string_view dir, std::string_view relative) {
-  for (std::size_t slash = relative.find('/'); slash != std::string_view::npos;
-       slash = relative.find('/', slash + 1)) {
-    const std::string folder = join(dir, relative.substr(0, slash));
-    struct stat info {};
-    if (::lstat(folder.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) continue;
-    return rpc::Failure{"usage", rpc::utf8_lossy(folder) + " exists and isn't a folder.",
-                        "Remove it, or choose another --dir."};
-  }
-  return std::nullopt;
-}
-
-std::expected<Step, rpc::Failure> examine(const std::string& destination,
-                                          std::string_view content) {
-  struct stat info {};
-  if (::lstat(destination.c_str(), &info) != 0) return Step::New;
-  if (S_ISDIR(info.st_mode)) return std::unexpected(different(destination));
-  if (!S_ISREG(info.st_mode)) return Step::Replace;
-  auto text = read_file(destination);
-  if (!text) return std::unexpected(io("read", destination, text.error()));
-  return *text == content ? Step::Same : Step::Replace;
-}
-
-std::expected<std::vector<Planned>, rpc::Failure> check(std::string_view dir,
+std::expected<std::vector<Planned>, rpc::Failure> check(const files::Folder& root,
+                                                        std::string_view dir,
                                                         std::span<const SkillFile> files,
-                                                        bool force) {
+                                                        bool force, const Watcher& watch) {
   std::vector<Planned> plan;
   for (const SkillFile& file : files) {
-    if (auto failure = check_folders(dir, file.path)) return std::unexpected(std::move(*failure));
     std::string destination = join(dir, file.path);
-    auto step = examine(destination, file.text);
-    if (!step) return std::unexpected(std::move(step).error());
-    if (*step == Step::Replace && !force) return std::unexpected(different(destination));
-    plan.push_back({std::move(destination), file.text, *step});
+    auto parent = open_parent(root, dir, file.path, false, watch);
+    if (!parent) return std::unexpected(std::move(parent).error());
+    Step step = Step::New;
+    if (*parent) {
+      auto found = examine(**parent, file_name(file.path), destination, file.text, watch);
+      if (!found) return std::unexpected(std::move(found).error());
+      step = found->step;
+    }
+    if (step == Step::Replace && !force) return std::unexpected(different(destination));
+    plan.push_back({file.path, std::move(destination), file.text, step});
   }
   return plan;
 }
 
-// The temporary file's name is predictable, so whatever stands there is removed and the file
-// created exclusively: a planted link can never redirect the write.
-std::optional<rpc::Failure> write_file(const Planned& entry) {
-  const std::size_t slash = entry.destination.rfind('/');
-  const std::string parent = entry.destination.substr(0, slash);
-  if (const int error = make_folders(parent)) return io("create", parent, error);
-
-  const std::string temporary =
-      parent + "/." + entry.destination.substr(slash + 1) + "." + std::to_string(::getpid());
-  ::unlink(temporary.c_str());
-  Fd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-  if (fd.get() < 0) return io("write", temporary, errno);
-  int error = write_all(fd.get(), entry.content);
-  if (const int closed = fd.close(); error == 0) error = closed;
-  if (error != 0) return io("write", temporary, error);
-
-  if (::rename(temporary.c_str(), entry.destination.c_str()) != 0) {
-    error = errno;
-    ::unlink(temporary.c_str());
-    return io("write", entry.destination, error);
+// Flushes the temporary file (with the permission bits of the regular file it replaces) and
+// renames it onto the destination; onto a New one only where still nothing stands. What turned
+// up there since is examined as in the check: the same bytes are left, others need force.
+std::expected<Step, rpc::Failure> put_in_place(files::Temporary& temporary,
+                                               const files::Folder& folder, const Planned& entry,
+                                               Found found, bool force, const std::string& parent,
+                                               const Watcher& watch) {
+  const std::string name = file_name(entry.relative);
+  for (int attempt = 0;; ++attempt) {
+    if (found.mode) {
+      if (const int error = temporary.set_mode(*found.mode)) {
+        return std::unexpected(io("write", entry.destination, error));
+      }
+    }
+    if (const int error = temporary.flush()) {
+      return std::unexpected(io("write", entry.destination, error));
+    }
+    notify(watch, Moment::FileFlushed, entry.destination);
+    const int error = found.step == Step::New ? temporary.place_new(name) : temporary.replace(name);
+    if (error == 0) break;
+    if (error != EEXIST || found.step != Step::New || attempt + 1 == placing_attempts) {
+      return std::unexpected(io("write", entry.destination, error));
+    }
+    auto again = examine(folder, name, entry.destination, entry.content, watch);
+    if (!again) return std::unexpected(std::move(again).error());
+    if (again->step == Step::Same) return Step::Same;
+    if (again->step == Step::Replace && !force) {
+      return std::unexpected(different(entry.destination));
+    }
+    found = *again;
   }
-  return std::nullopt;
+  notify(watch, Moment::Placed, entry.destination);
+  if (const int error = folder.flush()) {
+    return std::unexpected(io("write", entry.destination, error));
+  }
+  notify(watch, Moment::FolderFlushed, parent);
+  return found.step;
+}
+
+// Writes one planned file, examining its destination again first; gives what was done, which
+// is Same when the bundle's bytes have turned up there since the check.
+std::expected<Step, rpc::Failure> write_file(const files::Folder& root, std::string_view dir,
+                                             const Planned& entry, bool force,
+                                             const Watcher& watch) {
+  notify(watch, Moment::BeforeFile, entry.destination);
+  auto parent = open_parent(root, dir, entry.relative, true, watch);
+  if (!parent) return std::unexpected(std::move(parent).error());
+  const files::Folder& folder = **parent;
+  const std::string name = file_name(entry.relative);
+  auto found = examine(folder, name, entry.destination, entry.content, watch);
+  if (!found) return std::unexpected(std::move(found).error());
+  if (found->step == Step::Same) return Step::Same;
+  if (found->step == Step::Replace && !force) return std::unexpected(different(entry.destination));
+
+  auto temporary = files::Temporary::create(folder, files::temporary_names(name), 0644);
+  if (!temporary) return std::unexpected(io("write", entry.destination, temporary.error()));
+  if (const int error = temporary->write(entry.content)) {
+    return std::unexpected(io("write", entry.destination, error));
+  }
+  return put_in_place(*temporary, folder, entry, *found, force, parent_of(dir, entry.relative),
+                      watch);
 }
 
 }  // namespace
 
 std::expected<Outcome, rpc::Failure> install(std::string_view dir, std::span<const SkillFile> files,
-                                             bool force) {
-  if (!is_folder(std::string(dir))) {
-    return std::unexpected(rpc::Failure{"usage", "No folder at " + rpc::utf8_lossy(dir) + ".",
-                                        "Check the path, or create the folder first."});
-  }
-  auto plan = check(dir, files, force);
+                                             bool force, const Watcher& watch) {
+  const std::string typed(dir);
+  if (!is_folder(typed)) return std::unexpected(no_folder(dir));
+  // Opened once: everything below is reached through this descriptor.
+  auto root = files::Folder::open(typed);
+  if (!root) return std::unexpected(io("read", dir, root.error()));
+  auto plan = check(*root, dir, files, force, watch);
   if (!plan) return std::unexpected(std::move(plan).error());
 
   bool written = false;
   bool replaced = false;
   for (const Planned& entry : *plan) {
     if (entry.step == Step::Same) continue;
-    if (auto failure = write_file(entry)) return std::unexpected(std::move(*failure));
-    written = true;
-    replaced = replaced || entry.step == Step::Replace;
+    auto done = write_file(*root, dir, entry, force, watch);
+    if (!done) return std::unexpected(std::move(done).error());
+    written = written || *done != Step::Same;
+    replaced = replaced || *done == Step::Replace;
   }
   if (!written) return Outcome::Unchanged;
   return replaced ? Outcome::Replaced : Outcome::Written;
@@ -201,18 +221,6 @@ rpc::Failure missing_dir(const std::optional<std::string>& home) {
   for (const std::string& path : found) listed += (listed.empty() ? "" : ", ") + path;
   return {"usage", std::string(message),
           "Skills folders found: " + listed + ". Run: olvek skill install --dir " + found.front()};
-}
-
-rpc::Failure different(std::string_view path) {
-  return {"usage", rpc::utf8_lossy(path) + " already exists and differs from this version's skill.",
-          "Run again with --force to replace it."};
-}
-
-rpc::Failure io(std::string_view verb, std::string_view path, int error) {
-  return {"io_error",
-          "Couldn't " + std::string(verb) + " " + rpc::utf8_lossy(path) + ": " +
-              rpc::os_error_text(error) + ".",
-          std::nullopt};
 }
 
 }  // namespace skill

@@ -8,6 +8,8 @@
 
 #include "rpc/failure.hpp"
 #include "skill/bundle.hpp"
+#include "skill/failures.hpp"
+#include "skill/watch.hpp"
 
 namespace skill {
 
@@ -26,20 +28,15 @@ enum class Outcome {
 };
 
 // Writes every file of `files` below the existing folder `dir`, each through a temporary file
-// and one rename. Examines all destinations first and writes nothing when one differs (unless
-// `force`) or is a folder. Fails with usage or io_error.
+// flushed to stable storage and one rename. Examines all destinations first and writes nothing
+// when one differs (unless `force`) or is a folder; examines each again just before writing it,
+// and never follows a link below `dir`. `watch` sees each moment of the way (tests only).
+// Fails with usage or io_error.
 std::expected<Outcome, rpc::Failure> install(std::string_view dir, std::span<const SkillFile> files,
-                                             bool force);
+                                             bool force, const Watcher& watch = {});
 
 // The usage failure for `skill install` without --dir; its hint names the agent tools' skills
 // folders that exist below `home` (absent when there is no home folder).
 rpc::Failure missing_dir(const std::optional<std::string>& home);
-
-// The usage failure for a destination that exists and differs from the bundle.
-rpc::Failure different(std::string_view path);
-
-// The io_error failure for a failed file operation; `verb` is "read", "write" or "create" and
-// `error` the errno value.
-rpc::Failure io(std::string_view verb, std::string_view path, int error);
 
 }  // namespace skill

@@ -3,63 +3,22 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <sstream>
 #include <string>
 
+#include "install_fixture.hpp"
 #include "support/temp_dir.hpp"
 
-namespace fs = std::filesystem;
-
+namespace skill_test {
 namespace {
-
-// Shaped like the real bundle: two skills, one with a nested folder.
-constexpr skill::SkillFile files[] = {
-    {"main/SKILL.md", "main skill\n"},
-    {"study/SKILL.md", "study skill\n"},
-    {"study/methods/quiz.md", "quiz\n"},
-};
-
-void put(const fs::path& path, const std::string& text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string contents(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 void install_all(const fs::path& dir) { ASSERT_TRUE(skill::install(dir.string(), files, false)); }
 
-// Every entry below `dir` with its inode: a rename or a new file shows up as a change.
-std::map<std::string, ino_t> snapshot(const fs::path& dir) {
-  std::map<std::string, ino_t> entries;
-  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-    struct stat info {};
-    ::lstat(entry.path().c_str(), &info);
-    entries[fs::relative(entry.path(), dir).string()] = info.st_ino;
-  }
-  return entries;
+void put_with_mode(const fs::path& path, unsigned mode) {
+  put(path, "old\n");
+  fs::permissions(path, static_cast<fs::perms>(mode));
 }
-
-void expect_failure(const std::expected<skill::Outcome, rpc::Failure>& result,
-                    std::string_view code, const std::string& message,
-                    std::optional<std::string> hint) {
-  ASSERT_FALSE(result);
-  EXPECT_EQ(result.error().code, code);
-  EXPECT_EQ(result.error().message, message);
-  EXPECT_EQ(result.error().hint, hint);
-}
-
-const std::string differs_hint = "Run again with --force to replace it.";
 
 TEST(Install, WritesEveryFileWithDefaultPermissionsAndNoTemporaryLeft) {
   support::TempDir temp;
@@ -73,6 +32,53 @@ TEST(Install, WritesEveryFileWithDefaultPermissionsAndNoTemporaryLeft) {
             static_cast<fs::perms>(0644));
   EXPECT_EQ(fs::status(temp.path() / "study/methods").permissions(), static_cast<fs::perms>(0755));
   EXPECT_EQ(snapshot(temp.path()).size(), 6u);  // three folders, three files: no temporary
+}
+
+TEST(Install, NewFilesAndFoldersTakeTheirModesThroughTheUmask) {
+  const struct {
+    mode_t mask;
+    unsigned file, folder;
+  } cases[] = {{0, 0644, 0755}, {022, 0644, 0755}, {077, 0600, 0700}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mask);
+    support::TempDir temp;
+    const mode_t mask = ::umask(c.mask);
+    const auto result = skill::install(temp.path().string(), files, false);
+    ::umask(mask);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(fs::status(temp.path() / "main/SKILL.md").permissions(),
+              static_cast<fs::perms>(c.file));
+    EXPECT_EQ(fs::status(temp.path() / "study/methods").permissions(),
+              static_cast<fs::perms>(c.folder));
+  }
+}
+
+TEST(Install, ReplacingKeepsAFilesPermissionBitsAndOtherEntriesGiveWayTo0644) {
+  const struct {
+    const char* name;
+    void (*plant)(const fs::path& at);
+    unsigned mode;
+  } cases[] = {
+      {"a private file", [](const fs::path& at) { put_with_mode(at, 0600); }, 0600},
+      {"a group-writable file", [](const fs::path& at) { put_with_mode(at, 0664); }, 0664},
+      {"a link", [](const fs::path& at) { fs::create_symlink("/etc/hostname", at); }, 0644},
+      {"a FIFO", [](const fs::path& at) { ::mkfifo(at.c_str(), 0600); }, 0644},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    support::TempDir temp;
+    const fs::path destination = temp.path() / "main/SKILL.md";
+    fs::create_directories(destination.parent_path());
+    c.plant(destination);
+    const mode_t mask = ::umask(022);
+    const auto result = skill::install(temp.path().string(), files, true);
+    ::umask(mask);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(*result, skill::Outcome::Replaced);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(destination)));
+    EXPECT_EQ(contents(destination), "main skill\n");
+    EXPECT_EQ(fs::status(destination).permissions(), static_cast<fs::perms>(c.mode));
+  }
 }
 
 TEST(Install, SecondInstallIsUnchangedAndTouchesNothing) {
@@ -174,8 +180,9 @@ TEST(Install, LinkPlantedAtTheTemporaryNameDoesNotRedirectTheWrite) {
   EXPECT_EQ(contents(victim), "precious\n");
   EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(skills / "main/SKILL.md")));
   EXPECT_EQ(contents(skills / "main/SKILL.md"), "main skill\n");
-  EXPECT_FALSE(
-      fs::exists(fs::symlink_status(skills / ("main/.SKILL.md." + std::to_string(::getpid())))));
+  // Whatever holds a name like the temporary file's belongs to someone else: left alone.
+  EXPECT_TRUE(fs::is_symlink(
+      fs::symlink_status(skills / ("main/.SKILL.md." + std::to_string(::getpid())))));
 }
 
 TEST(Install, FolderOnTheWayMustBeARealFolder) {
@@ -226,8 +233,8 @@ TEST(Install, SkillsFolderMustExistAsTyped) {
   }
 }
 
-TEST(Install, WriteFailureKeepsEarlierFilesAndStopsThere) {
-  // A file name that fits, whose temporary name (a dot and the process id longer) doesn't.
+TEST(Install, WriteFailureNamesTheDestinationKeepsEarlierFilesAndStopsThere) {
+  // A file name that fits, whose temporary name (a dot, the process id and more) doesn't.
   const std::string name(250, 'n');
   const std::string long_path = "main/" + name;
   const skill::SkillFile long_named[] = {
@@ -236,12 +243,12 @@ TEST(Install, WriteFailureKeepsEarlierFilesAndStopsThere) {
       {"later/SKILL.md", "later\n"},
   };
   support::TempDir temp;
-  const std::string temporary =
-      (temp.path() / "main" / ("." + name + "." + std::to_string(::getpid()))).string();
   expect_failure(skill::install(temp.path().string(), long_named, false), "io_error",
-                 "Couldn't write " + temporary + ": File name too long (os error 36).",
+                 "Couldn't write " + (temp.path() / long_path).string() +
+                     ": File name too long (os error 36).",
                  std::nullopt);
   EXPECT_EQ(contents(temp.path() / "main/SKILL.md"), "main skill\n");
+  EXPECT_EQ(snapshot(temp.path()).size(), 2u);  // main and main/SKILL.md
   EXPECT_FALSE(fs::exists(temp.path() / "later"));
 }
 
@@ -257,34 +264,14 @@ TEST(Install, FolderCreationFailureNamesTheParent) {
 
 // Runs `install` in a child without privileges (root reads everything), and gives the message.
 std::string message_as_unprivileged_user(const std::string& dir) {
-  int pipe_fds[2];
-  if (::pipe(pipe_fds) != 0) return "pipe failed";
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::close(pipe_fds[0]);
+  return in_child([&dir]() -> std::string {
     if (::geteuid() == 0 &&
         (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) {
-      ::_exit(2);
+      return "couldn't drop privileges";
     }
     const auto result = skill::install(dir, files, false);
-    const std::string message = result ? "installed" : result.error().message;
-    const bool sent = ::write(pipe_fds[1], message.data(), message.size()) ==
-                      static_cast<ssize_t>(message.size());
-    ::_exit(sent ? 0 : 3);
-  }
-  ::close(pipe_fds[1]);
-  std::string message;
-  char buffer[512];
-  for (ssize_t got; (got = ::read(pipe_fds[0], buffer, sizeof buffer)) > 0;) {
-    message.append(buffer, static_cast<std::size_t>(got));
-  }
-  ::close(pipe_fds[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    return "child failed with status " + std::to_string(status);
-  }
-  return message;
+    return result ? "installed" : result.error().message;
+  });
 }
 
 TEST(Install, UnreadableDestinationFailsTheCheck) {
@@ -335,3 +322,4 @@ TEST(Failures, ShowPathsAsUtf8) {
 }
 
 }  // namespace
+}  // namespace skill_test

@@ -352,8 +352,8 @@ TEST_F(Saving, WritesGoToTheNotesFileAndAFailedSaveChangesNothing) {
   std::stringstream text;
   text << std::ifstream(m_standin.notes()).rdbuf();
   EXPECT_NE(text.str().find("kept on disk"), std::string::npos);
-  for (const auto& entry : std::filesystem::directory_iterator(m_standin.folder()))
-    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+  for (const auto& entry : std::filesystem::directory_iterator(m_standin.folder()))  // no temporary
+    EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << entry.path();
 
   // A folder that can't take the temporary file: internal, and the bullet stays as it was.
   const auto moved = m_standin.folder() / "moved";
@@ -364,6 +364,20 @@ TEST_F(Saving, WritesGoToTheNotesFileAndAFailedSaveChangesNothing) {
   EXPECT_EQ(failed.exit_code, 5);
   EXPECT_EQ(code(failed), "internal");
   EXPECT_EQ(olvek({"read", added.out["added"]["ref"]}).out["blocks"].back()["text"], "kept on disk");
+}
+
+TEST_F(Saving, ANotesFileThatIsALinkIsSavedToItsTargetAndStaysALink) {
+  const auto real = m_standin.folder() / "real";
+  std::filesystem::create_directory(real);
+  std::filesystem::rename(m_standin.notes(), real / "notes.json");
+  std::filesystem::create_symlink("real/notes.json", m_standin.notes());
+  const Outcome added = olvek({"append", "kept through the link"});
+  ASSERT_EQ(added.exit_code, 0) << added.err;
+  EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(m_standin.notes())));
+  std::stringstream text;
+  text << std::ifstream(real / "notes.json").rdbuf();
+  EXPECT_NE(text.str().find("kept through the link"), std::string::npos);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(real), std::filesystem::directory_iterator()), 1);
 }
 
 }  // namespace

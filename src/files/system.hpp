@@ -1,0 +1,16 @@
+#pragma once
+
+namespace files {
+
+// The calls that differ between Linux and macOS, each with both branches side by side.
+
+// Flushes a file's bytes, or a folder's entries, to stable storage (on macOS past the drive's own
+// cache where the file system allows it). Gives 0 or the errno value.
+int flush_to_storage(int fd);
+
+// Renames `from` to `to`, both in `folder`, only where nothing stands at `to`. Gives 0, EEXIST
+// when something stands there, EINVAL, ENOSYS or ENOTSUP where the kernel or the file system
+// can't rename that way, or another errno value.
+int rename_exclusive(int folder, const char* from, const char* to);
+
+}  // namespace files

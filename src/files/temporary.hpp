@@ -1,0 +1,63 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <expected>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "files/folder.hpp"
+#include "rpc/fd.hpp"
+
+namespace files {
+
+// A few hidden names beside the destination `name` for its temporary file: the file name, the
+// process id and random digits, so that neither another process nor a planted entry holds them.
+std::vector<std::string> temporary_names(std::string_view name);
+
+// A file that becomes its destination with one rename. It is created exclusively, so no link
+// planted at its name is followed, and removed when destroyed unless it was put in place. Its
+// folder must stay open as long as it does.
+class Temporary {
+ public:
+  // Creates the first of `names` that nothing holds in `folder`, with `mode` before the umask;
+  // taken names are left as they are. Fails with the errno value of the last attempt.
+  static std::expected<Temporary, int> create(const Folder& folder,
+                                              std::span<const std::string> names, mode_t mode);
+
+  Temporary(Temporary&& other) noexcept;
+  Temporary& operator=(Temporary&&) = delete;
+  ~Temporary();
+
+  // Each gives 0 or the errno value: writes all of `bytes`; sets exactly these permission bits,
+  // the umask aside; flushes what was written to stable storage.
+  int write(std::string_view bytes);
+  int set_mode(mode_t mode);
+  int flush();
+
+  // Puts the file at `name` in its folder, replacing whatever regular file, link or special
+  // file stands there. Gives 0 or the errno value.
+  int replace(const std::string& name);
+
+  // Puts the file at `name` only where nothing stands: gives EEXIST when something does, or
+  // 0, or another errno value. Where the file system can't rename without replacing, a hard
+  // link does it; where it has no hard links either, a fresh look right before the rename.
+  int place_new(const std::string& name);
+
+  const std::string& name() const { return m_name; }
+
+ private:
+  Temporary(int folder, std::string name, int fd)
+      : m_folder(folder), m_name(std::move(name)), m_fd(fd) {}
+  int link_in_place(const std::string& name);
+
+  int m_folder;
+  std::string m_name;
+  rpc::Fd m_fd;
+  bool m_placed = false;
+};
+
+}  // namespace files
