@@ -9,10 +9,12 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "support/posix.hpp"
+
 namespace standin_test {
 
 RawClient::RawClient(const std::filesystem::path& socket) {
-  m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  m_fd = support::cloexec_socket();
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
   std::strncpy(address.sun_path, socket.c_str(), sizeof address.sun_path - 1);
