@@ -2,7 +2,7 @@
 WERROR ?= OFF
 JOBS ?= $(shell nproc 2>/dev/null || sysctl -n hw.ncpu)
 
-.PHONY: all deps build demo test test-asan fuzz bench clean
+.PHONY: all deps build demo test test-asan fuzz bench check-macos macos-release clean
 
 all: demo
 
@@ -41,6 +41,16 @@ fuzz: deps
 	mkdir -p build/fuzz/corpus
 	-cp ../shared/testdata/jsontestsuite/test_parsing/* build/fuzz/corpus/ 2>/dev/null
 	build/fuzz/fuzz/json_fuzz -max_total_time=60 -max_len=4096 build/fuzz/corpus
+
+# macOS builds made on x86-64 Linux with zig: every program for arm64 and x86_64, built and
+# checked, never run; and the universal olvek that the app bundles (build/macos/olvek).
+check-macos: deps
+	scripts/install-deps macos
+	JOBS=$(JOBS) scripts/macos-cross check
+
+macos-release: deps
+	scripts/install-deps macos
+	JOBS=$(JOBS) scripts/macos-cross release
 
 clean:
 	rm -rf build
