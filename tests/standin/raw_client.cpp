@@ -40,6 +40,15 @@ bool RawClient::send(const std::string& bytes) {
   return true;
 }
 
+bool RawClient::flood(const std::string& line) {
+  while (true) {
+    const ssize_t n = ::send(m_fd, line.data(), line.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno == EAGAIN || errno == EWOULDBLOCK;
+    if (static_cast<std::size_t>(n) < line.size()) return true;
+  }
+}
+
 std::optional<std::string> RawClient::line(std::chrono::milliseconds wait) {
   const auto deadline = std::chrono::steady_clock::now() + wait;
   while (true) {

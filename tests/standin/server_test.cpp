@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -158,29 +159,35 @@ TEST(StandInClients, SurvivesClientsThatLeaveMidLineOrSayNothing) {
 }
 
 TEST(StandInClients, AnswersOthersWhileOneHoldsItsConnection) {
+  const std::string read_request = R"({"id":3,"jsonrpc":"2.0","method":"read","params":{"target":"Moving"}})" "\n";
   struct Case {
     const char* holder;
-    std::string sends;  // after a first answered request, so the stand-in is serving it
+    std::function<bool(RawClient&)> hold;  // after a first answered request, so it is being served
   };
   const Case cases[] = {
-      {"silent", ""},
-      {"mid-line", R"({"id":2,"jsonrpc":"2.0","method":"sta)"},
+      {"silent", [](RawClient&) { return true; }},
+      {"mid-line", [](RawClient& c) { return c.send(R"({"id":2,"jsonrpc":"2.0","method":"sta)"); }},
+      {"not reading", [&](RawClient& c) { return c.flood(read_request); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.holder);
     StandIn standin;
     RawClient holder(standin.socket());
     ASSERT_EQ(holder.call("status")["result"]["access"], "on");
-    ASSERT_TRUE(holder.send(c.sends));
-    // The idle timeout is 30 seconds; the answer must not wait for it.
+    ASSERT_TRUE(c.hold(holder));
+    // The idle timeout is 30 seconds; the answers must not wait for it.
     EXPECT_TRUE(answers_hello(standin.socket()));
     EXPECT_TRUE(answers_hello(standin.socket()));
-    // The holder finishes its line and is answered too.
-    if (!c.sends.empty()) {
-      ASSERT_TRUE(holder.send("tus\",\"params\":{}}\n"));
-      EXPECT_EQ(parsed(holder.line())["id"], 2);
-    }
   }
+}
+
+TEST(StandInClients, AnswersAClientThatFinishesItsLineLater) {
+  StandIn standin;
+  RawClient client(standin.socket());
+  ASSERT_TRUE(client.send(R"({"id":2,"jsonrpc":"2.0","method":"sta)"));
+  EXPECT_TRUE(answers_hello(standin.socket()));
+  ASSERT_TRUE(client.send("tus\",\"params\":{}}\n"));
+  EXPECT_EQ(parsed(client.line())["id"], 2);
 }
 
 TEST(StandInClients, DropsASilentClientAfterTheIdleTimeout) {
