@@ -14,16 +14,21 @@ bool would_block() { return errno == EAGAIN || errno == EWOULDBLOCK || errno == 
 
 }  // namespace
 
-Connection::Connection(Fd socket, Clock::time_point deadline) : m_socket(std::move(socket)), m_deadline(deadline) {}
+Connection::Connection(Fd socket, Clock::time_point deadline)
+    : m_socket(std::move(socket)), m_deadline(deadline) {}
 
 short Connection::events() const {
   if (m_sent < m_out.size()) return POLLOUT;
   return m_done_reading || line_waiting() ? 0 : POLLIN;
 }
 
-bool Connection::line_waiting() const { return m_sent == m_out.size() && m_line_end != std::string::npos; }
+bool Connection::line_waiting() const {
+  return m_sent == m_out.size() && m_line_end != std::string::npos;
+}
 
-bool Connection::finished() const { return m_done_reading && m_sent == m_out.size() && !line_waiting(); }
+bool Connection::finished() const {
+  return m_done_reading && m_sent == m_out.size() && !line_waiting();
+}
 
 void Connection::find_line() {
   if (m_line_end != std::string::npos) return;
@@ -71,7 +76,8 @@ void Connection::stop_reading() {
 
 bool Connection::send(Clock::time_point deadline) {
   while (m_sent < m_out.size()) {
-    const ssize_t n = ::send(m_socket.get(), m_out.data() + m_sent, m_out.size() - m_sent, MSG_NOSIGNAL);
+    const ssize_t n =
+        ::send(m_socket.get(), m_out.data() + m_sent, m_out.size() - m_sent, MSG_NOSIGNAL);
     if (n < 0) return would_block();
     m_sent += static_cast<std::size_t>(n);
     m_deadline = deadline;

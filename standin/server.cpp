@@ -71,7 +71,8 @@ class Server {
   // `watched` holds the clients as they were before accepting, in the same order.
   void serve_clients(const std::vector<pollfd>& watched, Clock::time_point now) {
     const std::size_t polled = watched.size() - 2;
-    std::vector<bool> keep(m_clients.size(), true);
+    std::vector<Connection> kept;
+    kept.reserve(m_clients.size());
     for (std::size_t i = 0; i < m_clients.size(); ++i) {
       Connection& c = m_clients[i];
       const short revents = i < polled ? watched[i + 2].revents : 0;
@@ -83,10 +84,9 @@ class Server {
         alive = c.send(now + m_idle);
       }
       if (!m_app.access_on()) c.stop_reading();
-      keep[i] = alive && !c.finished() && now < c.deadline();
+      if (alive && !c.finished() && now < c.deadline()) kept.push_back(std::move(c));
     }
-    std::size_t i = 0;
-    std::erase_if(m_clients, [&](const Connection&) { return !keep[i++]; });
+    m_clients = std::move(kept);
   }
 
   const Listener& m_listener;
@@ -98,6 +98,8 @@ class Server {
 
 }  // namespace
 
-void serve(const Listener& listener, App& app, std::chrono::seconds idle) { Server(listener, app, idle).run(); }
+void serve(const Listener& listener, App& app, std::chrono::seconds idle) {
+  Server(listener, app, idle).run();
+}
 
 }  // namespace standin

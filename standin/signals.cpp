@@ -45,7 +45,8 @@ void handle(int signal_number, void (*handler)(int)) {
 
 std::expected<void, std::string> install_signals() {
   // Both ends non-blocking: a handler never waits on a full pipe, draining never blocks.
-  if (::pipe(g_pipe) != 0 || !set_nonblocking_cloexec(g_pipe[0]) || !set_nonblocking_cloexec(g_pipe[1]))
+  if (::pipe(g_pipe) != 0 || !set_nonblocking_cloexec(g_pipe[0]) ||
+      !set_nonblocking_cloexec(g_pipe[1]))
     return std::unexpected("can't make a pipe for signals: " + std::string(std::strerror(errno)));
   std::signal(SIGPIPE, SIG_IGN);
   handle(SIGINT, on_quit);

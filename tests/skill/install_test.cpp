@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -239,7 +240,8 @@ TEST(Install, WriteFailureKeepsEarlierFilesAndStopsThere) {
   const std::string temporary =
       (temp.path() / "main" / ("." + name + "." + std::to_string(::getpid()))).string();
   expect_failure(skill::install(temp.path().string(), long_named, false), "io_error",
-                 "Couldn't write " + temporary + ": File name too long (os error 36).",
+                 "Couldn't write " + temporary + ": File name too long (os error " +
+                     std::to_string(ENAMETOOLONG) + ").",
                  std::nullopt);
   EXPECT_EQ(contents(temp.path() / "main/SKILL.md"), "main skill\n");
   EXPECT_FALSE(fs::exists(temp.path() / "later"));
@@ -252,7 +254,9 @@ TEST(Install, FolderCreationFailureNamesTheParent) {
   support::TempDir temp;
   const std::string parent = (temp.path() / "main" / name).string();
   expect_failure(skill::install(temp.path().string(), deep, false), "io_error",
-                 "Couldn't create " + parent + ": File name too long (os error 36).", std::nullopt);
+                 "Couldn't create " + parent + ": File name too long (os error " +
+                     std::to_string(ENAMETOOLONG) + ").",
+                 std::nullopt);
 }
 
 // Runs `install` in a child without privileges (root reads everything), and gives the message.

@@ -39,7 +39,8 @@ int cloexec_accept(int listener) { return close_on_exec(::accept(listener, nullp
 
 Pipe raw_pty() {
   const int master = close_on_exec(::posix_openpt(O_RDWR | O_NOCTTY));
-  if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) throw std::runtime_error("pty");
+  if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0)
+    throw std::runtime_error("pty");
   const char* name = ::ptsname(master);
   const int slave = name ? close_on_exec(::open(name, O_RDWR | O_NOCTTY)) : -1;
   if (slave < 0) throw std::runtime_error("pty slave");
