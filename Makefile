@@ -2,7 +2,7 @@
 WERROR ?= OFF
 JOBS ?= $(shell nproc 2>/dev/null || sysctl -n hw.ncpu)
 
-.PHONY: all deps build demo test test-asan fuzz bench clean
+.PHONY: all deps build demo test test-asan fuzz bench check-macos macos-release clean
 
 all: demo
 
@@ -50,6 +50,16 @@ fuzz: deps
 	    -detect_leaks=1 -print_final_stats=1 \
 	    -artifact_prefix=build/fuzz/$$target- build/fuzz/corpus/$$target || exit 1; \
 	done
+
+# macOS builds made on x86-64 Linux with zig: every program for arm64 and x86_64, built and
+# checked, never run; and the universal olvek that the app bundles (build/macos/olvek).
+check-macos: deps
+	scripts/install-deps macos
+	JOBS=$(JOBS) scripts/macos-cross check
+
+macos-release: deps
+	scripts/install-deps macos
+	JOBS=$(JOBS) scripts/macos-cross release
 
 clean:
 	rm -rf build

@@ -4,76 +4,85 @@
 #include <sys/socket.h>
 
 #include <cerrno>
-#include <string>
 
 #include "protocol.hpp"
-#include "signals.hpp"
 
 namespace standin {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+bool would_block() { return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR; }
 
-// Waits for `fd`; false when the connection should end. A Stop from the user is passed
-// on to the app here, since it may come while a client is being served.
-bool await(int fd, short events, Clock::time_point deadline, App& app) {
-  while (true) {
-    const Wait w = wait_for(fd, events, deadline);
-    if (take_stop_request()) app.stop_agent();
-    if (w == Wait::ready) return true;
-    if (w == Wait::timed_out || quit_requested()) return false;
-  }
+}  // namespace
+
+Connection::Connection(Fd socket, Clock::time_point deadline)
+    : m_socket(std::move(socket)), m_deadline(deadline) {}
+
+short Connection::events() const {
+  if (m_sent < m_out.size()) return POLLOUT;
+  return m_done_reading || line_waiting() ? 0 : POLLIN;
 }
 
-bool send_all(int fd, const std::string& bytes, std::chrono::seconds idle, App& app) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-    if (n > 0) {
-      done += static_cast<std::size_t>(n);
-    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      if (!await(fd, POLLOUT, Clock::now() + idle, app)) return false;
-    } else if (!(n < 0 && errno == EINTR)) {
-      return false;
-    }
+bool Connection::line_waiting() const {
+  return m_sent == m_out.size() && m_line_end != std::string::npos;
+}
+
+bool Connection::finished() const {
+  return m_done_reading && m_sent == m_out.size() && !line_waiting();
+}
+
+void Connection::find_line() {
+  if (m_line_end != std::string::npos) return;
+  m_line_end = m_in.find('\n', m_scanned);
+  if (m_line_end == std::string::npos) m_scanned = m_in.size();
+}
+
+bool Connection::receive() {
+  char chunk[65536];
+  const ssize_t n = ::recv(m_socket.get(), chunk, sizeof chunk, 0);
+  if (n < 0) return would_block();
+  // The client has left or sent all it will; the lines it finished still get their answers.
+  if (n == 0) {
+    m_done_reading = true;
+    return true;
+  }
+  m_in.append(chunk, static_cast<std::size_t>(n));
+  find_line();
+  if (m_line_end == std::string::npos && m_in.size() > max_line) {
+    m_out = error_line(invalid_request("The request line is longer than 16 MiB."), nullptr);
+    m_sent = 0;
+    stop_reading();
   }
   return true;
 }
 
-}  // namespace
+void Connection::answer(App& app, Clock::time_point deadline) {
+  std::string_view line(m_in.data(), m_line_end);
+  if (line.ends_with('\r')) line.remove_suffix(1);
+  m_out = answer_line(app, line);
+  m_sent = 0;
+  m_in.erase(0, m_line_end + 1);
+  m_scanned = 0;
+  m_line_end = std::string::npos;
+  find_line();
+  m_deadline = deadline;
+}
 
-void serve(Fd client, App& app, std::chrono::seconds idle) {
-  std::string buffer;
-  std::size_t scanned = 0;
-  auto deadline = Clock::now() + idle;
-  char chunk[65536];
-  while (app.access_on()) {
-    const auto end = buffer.find('\n', scanned);
-    if (end != std::string::npos) {
-      std::string_view line(buffer.data(), end);
-      if (line.ends_with('\r')) line.remove_suffix(1);
-      const std::string reply = answer_line(app, line);
-      buffer.erase(0, end + 1);
-      scanned = 0;
-      if (!send_all(client.get(), reply, idle, app)) return;
-      deadline = Clock::now() + idle;
-      continue;
-    }
-    scanned = buffer.size();
-    if (buffer.size() > max_line) {
-      send_all(client.get(), error_line(invalid_request("The request line is longer than 16 MiB."), nullptr), idle,
-               app);
-      return;
-    }
-    if (!await(client.get(), POLLIN, deadline, app)) return;
-    const ssize_t n = ::recv(client.get(), chunk, sizeof chunk, 0);
-    if (n == 0) return;  // the client left; a half-sent line has no one to answer
-    if (n < 0) {
-      if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) continue;
-      return;
-    }
-    buffer.append(chunk, static_cast<std::size_t>(n));
+void Connection::stop_reading() {
+  m_in.clear();
+  m_scanned = 0;
+  m_line_end = std::string::npos;
+  m_done_reading = true;
+}
+
+bool Connection::send(Clock::time_point deadline) {
+  while (m_sent < m_out.size()) {
+    const ssize_t n =
+        ::send(m_socket.get(), m_out.data() + m_sent, m_out.size() - m_sent, MSG_NOSIGNAL);
+    if (n < 0) return would_block();
+    m_sent += static_cast<std::size_t>(n);
+    m_deadline = deadline;
   }
+  return true;
 }
 
 }  // namespace standin

@@ -1,5 +1,6 @@
 #include "fd.hpp"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace standin {
@@ -20,6 +21,12 @@ int Fd::release() {
   const int fd = m_fd;
   m_fd = -1;
   return fd;
+}
+
+bool set_nonblocking_cloexec(int fd) {
+  const int flags = ::fcntl(fd, F_GETFL);
+  return flags >= 0 && ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0 &&
+         ::fcntl(fd, F_SETFD, FD_CLOEXEC) == 0;
 }
 
 }  // namespace standin

@@ -21,4 +21,8 @@ class Fd {
   int m_fd = -1;
 };
 
+// Sets O_NONBLOCK and FD_CLOEXEC on `fd`, with fcntl as every system allows; false with
+// errno set when either fails.
+bool set_nonblocking_cloexec(int fd);
+
 }  // namespace standin

@@ -30,7 +30,7 @@ std::expected<void, std::string> clear_stale(const std::string& path, const sock
     return std::unexpected("can't examine " + path + ": " + reason(errno));
   }
   if (!S_ISSOCK(info.st_mode)) return std::unexpected(path + " exists and isn't a socket; not replacing it");
-  Fd probe(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  Fd probe(::socket(AF_UNIX, SOCK_STREAM, 0));
   if (!probe) return std::unexpected("can't create a socket: " + reason(errno));
   if (::connect(probe.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
     return std::unexpected("something is already listening on " + path + "; stop it first or pass another --socket");
@@ -58,8 +58,8 @@ std::expected<Listener, std::string> Listener::open(const std::filesystem::path&
   if (!address) return std::unexpected(address.error());
   if (auto cleared = clear_stale(text, *address); !cleared) return std::unexpected(cleared.error());
 
-  Fd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
-  if (!fd) return std::unexpected("can't create a socket: " + reason(errno));
+  Fd fd(::socket(AF_UNIX, SOCK_STREAM, 0));
+  if (!fd || !set_nonblocking_cloexec(fd.get())) return std::unexpected("can't create a socket: " + reason(errno));
   // The socket file is for this user alone, like the app's.
   const mode_t old_mask = ::umask(077);
   const int bound = ::bind(fd.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address);

@@ -1,17 +1,14 @@
 // olvek-standin: plays the Olvek app on its socket, over a notebook in a JSON file.
 
-#include <poll.h>
-#include <sys/socket.h>
-
 #include <cstdlib>
 #include <iostream>
 #include <system_error>
 
 #include "app.hpp"
-#include "connection.hpp"
 #include "listener.hpp"
 #include "notebook.hpp"
 #include "options.hpp"
+#include "server.hpp"
 #include "signals.hpp"
 
 namespace {
@@ -36,21 +33,13 @@ int main(int argc, char** argv) {
   std::error_code ignored;
   std::filesystem::create_directories(options->socket.parent_path(), ignored);
 
-  install_signals();
+  if (auto signals = install_signals(); !signals) return complain(signals.error());
   auto listener = Listener::open(options->socket);
   if (!listener) return complain(listener.error());
   const std::size_t page_count = notebook->pages.size();
   App app(std::move(*notebook), {options->save ? std::optional(options->notes) : std::nullopt, options->no_index});
   std::cerr << "olvek-standin: listening on " << options->socket.string() << " (" << page_count << " pages)"
             << std::endl;
-
-  while (!quit_requested()) {
-    const Wait w = wait_for(listener->fd(), POLLIN, std::chrono::steady_clock::time_point::max());
-    if (take_stop_request()) app.stop_agent();
-    if (w != Wait::ready) continue;
-    Fd client(::accept4(listener->fd(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
-    // With access off, connections are closed unanswered, as the app does.
-    if (client && app.access_on()) serve(std::move(client), app, options->idle);
-  }
+  serve(*listener, app, options->idle);
   return 0;
 }

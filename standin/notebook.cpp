@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "files/write_durably.hpp"
+#include "nesting.hpp"
 
 namespace standin {
 namespace {
@@ -51,12 +52,16 @@ struct Reader {
     return true;
   }
 
-  bool blocks(const json& object, std::vector<Block>& into, const std::string& where, const char* key) {
+  // `at` names the object holding the list; each bullet's place is appended to it while the
+  // bullet is read, so a deep outline costs one path, not one per level.
+  bool blocks(const json& object, std::vector<Block>& into, std::string& at, const char* key) {
     const auto it = object.find(key);
     if (it == object.end()) return true;
-    if (!it->is_array()) return fail(where, std::string(key) + " must be a list");
+    if (!it->is_array()) return fail(at, std::string(key) + " must be a list");
+    const std::size_t parent = at.size();
     for (std::size_t i = 0; i < it->size(); ++i) {
-      const std::string at = where + "." + key + "[" + std::to_string(i) + "]";
+      at.resize(parent);
+      at += std::string(".") + key + "[" + std::to_string(i) + "]";
       const json& item = (*it)[i];
       if (!item.is_object()) return fail(at, "a bullet must be an object");
       Block b;
@@ -71,6 +76,7 @@ struct Reader {
       if (b.updated_at.empty()) b.updated_at = b.created_at;
       into.push_back(std::move(b));
     }
+    at.resize(parent);
     return true;
   }
 
@@ -78,7 +84,7 @@ struct Reader {
     const auto it = root.find("pages");
     if (it == root.end() || !it->is_array()) return fail("notes", "pages must be a list");
     for (std::size_t i = 0; i < it->size(); ++i) {
-      const std::string at = "pages[" + std::to_string(i) + "]";
+      std::string at = "pages[" + std::to_string(i) + "]";
       const json& item = (*it)[i];
       if (!item.is_object()) return fail(at, "a page must be an object");
       Page p;
@@ -155,7 +161,11 @@ std::expected<Notebook, std::string> load_notebook(const std::filesystem::path& 
   if (!in) return std::unexpected("can't read " + path.string() + ": " + errno_text(errno));
   std::stringstream text;
   text << in.rdbuf();
-  const json root = json::parse(text.str(), nullptr, false);
+  const std::string bytes = text.str();
+  if (nests_deeper(bytes, max_notes_nesting))
+    return std::unexpected(path.string() + " nests deeper than " + std::to_string(max_notes_nesting) +
+                           " levels of lists and objects (about 1000 levels of bullets); the stand-in reads no deeper");
+  const json root = json::parse(bytes, nullptr, false);
   if (root.is_discarded() || !root.is_object()) return std::unexpected(path.string() + " is not a JSON object");
   Notebook notebook;
   Reader reader;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <expected>
 #include <filesystem>
 #include <string>
@@ -47,7 +48,12 @@ struct Notebook {
 // True when only the agent has written the bullet, so the agent may change or delete it.
 bool agents(const Block& block);
 
-// Reads a notes file. Fails with a message naming the file and what is wrong in it.
+// The deepest nesting of lists and objects a notes file may have: about 1000 levels of
+// bullets, each a bullet object and its list of children.
+inline constexpr std::size_t max_notes_nesting = 2048;
+
+// Reads a notes file. Fails with a message naming the file and what is wrong in it, or
+// that it nests deeper than max_notes_nesting.
 std::expected<Notebook, std::string> load_notebook(const std::filesystem::path& path);
 
 // Writes the notebook back through a temporary file in the same folder and a rename,

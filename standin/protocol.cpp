@@ -1,5 +1,7 @@
 #include "protocol.hpp"
 
+#include "nesting.hpp"
+
 namespace standin {
 namespace {
 
@@ -12,26 +14,6 @@ std::string line_of(const json& reply) {
   return reply.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
-bool nests_too_deep(std::string_view line) {
-  std::size_t depth = 0;
-  bool in_string = false;
-  bool escaped = false;
-  for (const char c : line) {
-    if (in_string) {
-      if (escaped) escaped = false;
-      else if (c == '\\') escaped = true;
-      else if (c == '"') in_string = false;
-    } else if (c == '"') {
-      in_string = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > max_nesting) return true;
-    } else if ((c == ']' || c == '}') && depth > 0) {
-      --depth;
-    }
-  }
-  return false;
-}
-
 }  // namespace
 
 std::string error_line(const Error& error, const json& id) {
@@ -39,7 +21,7 @@ std::string error_line(const Error& error, const json& id) {
 }
 
 std::string answer_line(App& app, std::string_view line) {
-  if (nests_too_deep(line)) return error_line(parse_error("The request nests too deeply."), nullptr);
+  if (nests_deeper(line, max_nesting)) return error_line(parse_error("The request nests too deeply."), nullptr);
   const json request = json::parse(line, nullptr, false);
   if (request.is_discarded()) return error_line(parse_error("The request line is not JSON."), nullptr);
   if (!request.is_object()) return error_line(invalid_request("A request must be a JSON object."), nullptr);

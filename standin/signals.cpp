@@ -1,60 +1,66 @@
 #include "signals.hpp"
 
-#include <poll.h>
 #include <signal.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+
+#include "fd.hpp"
 
 namespace standin {
 namespace {
 
 volatile std::sig_atomic_t g_quit = 0;
 volatile std::sig_atomic_t g_stop = 0;
-sigset_t g_waiting_mask;
+int g_pipe[2] = {-1, -1};
 
-void on_quit(int) { g_quit = 1; }
-void on_stop(int) { g_stop = 1; }
+void wake() {
+  const int saved = errno;
+  const char byte = 's';
+  [[maybe_unused]] const ssize_t ignored = ::write(g_pipe[1], &byte, 1);
+  errno = saved;
+}
+
+void on_quit(int) {
+  g_quit = 1;
+  wake();
+}
+
+void on_stop(int) {
+  g_stop = 1;
+  wake();
+}
 
 void handle(int signal_number, void (*handler)(int)) {
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
   ::sigaction(signal_number, &action, nullptr);
 }
 
 }  // namespace
 
-void install_signals() {
+std::expected<void, std::string> install_signals() {
+  // Both ends non-blocking: a handler never waits on a full pipe, draining never blocks.
+  if (::pipe(g_pipe) != 0 || !set_nonblocking_cloexec(g_pipe[0]) ||
+      !set_nonblocking_cloexec(g_pipe[1]))
+    return std::unexpected("can't make a pipe for signals: " + std::string(std::strerror(errno)));
   std::signal(SIGPIPE, SIG_IGN);
   handle(SIGINT, on_quit);
   handle(SIGTERM, on_quit);
   handle(SIGUSR1, on_stop);
-  sigset_t blocked;
-  sigemptyset(&blocked);
-  sigaddset(&blocked, SIGINT);
-  sigaddset(&blocked, SIGTERM);
-  sigaddset(&blocked, SIGUSR1);
-  ::sigprocmask(SIG_BLOCK, &blocked, &g_waiting_mask);
-  sigdelset(&g_waiting_mask, SIGINT);
-  sigdelset(&g_waiting_mask, SIGTERM);
-  sigdelset(&g_waiting_mask, SIGUSR1);
+  return {};
 }
 
-Wait wait_for(int fd, short events, std::chrono::steady_clock::time_point deadline) {
-  if (g_quit || g_stop) return Wait::interrupted;
-  pollfd watched{fd, events, 0};
-  timespec limit{};
-  timespec* timeout = nullptr;
-  if (deadline != std::chrono::steady_clock::time_point::max()) {
-    const auto left = std::max(deadline - std::chrono::steady_clock::now(), std::chrono::steady_clock::duration{});
-    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
-    limit.tv_sec = static_cast<time_t>(ns / 1000000000);
-    limit.tv_nsec = static_cast<long>(ns % 1000000000);
-    timeout = &limit;
+int signal_fd() { return g_pipe[0]; }
+
+void drain_signals() {
+  char bytes[64];
+  while (::read(g_pipe[0], bytes, sizeof bytes) > 0) {
   }
-  const int n = ::ppoll(&watched, 1, timeout, &g_waiting_mask);
-  if (n < 0) return Wait::interrupted;
-  return n == 0 ? Wait::timed_out : Wait::ready;
 }
 
 bool quit_requested() { return g_quit != 0; }

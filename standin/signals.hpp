@@ -1,17 +1,18 @@
 #pragma once
 
-#include <chrono>
+#include <expected>
+#include <string>
 
 namespace standin {
 
-// Blocks SIGINT, SIGTERM and SIGUSR1 except while waiting in wait_for, so a signal never
-// slips in between checking the flags and going to sleep. Ignores SIGPIPE.
-void install_signals();
+// Catches SIGINT, SIGTERM and SIGUSR1 and ignores SIGPIPE. Each caught signal also writes a
+// byte to a pipe whose read end the server polls, so a signal that comes just before poll
+// still wakes it. Fails with a message for a person.
+std::expected<void, std::string> install_signals();
 
-enum class Wait { ready, timed_out, interrupted };
-
-// Waits until `fd` has one of `events` (poll flags), the deadline passes, or a signal comes.
-Wait wait_for(int fd, short events, std::chrono::steady_clock::time_point deadline);
+// The read end of that pipe, non-blocking; drain_signals() empties it.
+int signal_fd();
+void drain_signals();
 
 // SIGINT or SIGTERM came: the server should end.
 bool quit_requested();

@@ -19,6 +19,7 @@
 #include "rpc/hints.hpp"
 #include "support/child.hpp"
 #include "support/fake_app.hpp"
+#include "support/posix.hpp"
 #include "support/temp_dir.hpp"
 
 namespace rpc {
@@ -392,16 +393,7 @@ TEST_F(SessionTest, EveryRequestTakesTheNextIdEvenAfterAFailure) {
   EXPECT_EQ(app().lines_read()[1], R"({"id":2,"jsonrpc":"2.0","method":"status","params":{}})");
 }
 
-// The descriptors this process has open, each with whether it is closed on exec.
-std::map<int, bool> open_descriptors() {
-  std::map<int, bool> open;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
-    const int fd = std::stoi(entry.path().filename().string());
-    const int flags = ::fcntl(fd, F_GETFD);
-    if (flags >= 0) open[fd] = (flags & FD_CLOEXEC) != 0;
-  }
-  return open;
-}
+using support::open_descriptors;
 
 TEST_F(SessionTest, DescriptorsAreClosedOnExecAndReleasedOnEveryRoad) {
   const auto before = open_descriptors();

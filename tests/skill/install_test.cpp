@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <string>
 
 #include "install_fixture.hpp"
@@ -245,7 +246,8 @@ TEST(Install, WriteFailureNamesTheDestinationKeepsEarlierFilesAndStopsThere) {
   support::TempDir temp;
   expect_failure(skill::install(temp.path().string(), long_named, false), "io_error",
                  "Couldn't write " + (temp.path() / long_path).string() +
-                     ": File name too long (os error 36).",
+                     ": File name too long (os error " +
+                     std::to_string(ENAMETOOLONG) + ").",
                  std::nullopt);
   EXPECT_EQ(contents(temp.path() / "main/SKILL.md"), "main skill\n");
   EXPECT_EQ(snapshot(temp.path()).size(), 2u);  // main and main/SKILL.md
@@ -259,7 +261,9 @@ TEST(Install, FolderCreationFailureNamesTheParent) {
   support::TempDir temp;
   const std::string parent = (temp.path() / "main" / name).string();
   expect_failure(skill::install(temp.path().string(), deep, false), "io_error",
-                 "Couldn't create " + parent + ": File name too long (os error 36).", std::nullopt);
+                 "Couldn't create " + parent + ": File name too long (os error " +
+                     std::to_string(ENAMETOOLONG) + ").",
+                 std::nullopt);
 }
 
 // Runs `install` in a child without privileges (root reads everything), and gives the message.

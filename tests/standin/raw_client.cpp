@@ -9,10 +9,12 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "support/posix.hpp"
+
 namespace standin_test {
 
 RawClient::RawClient(const std::filesystem::path& socket) {
-  m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  m_fd = support::cloexec_socket();
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
   std::strncpy(address.sun_path, socket.c_str(), sizeof address.sun_path - 1);
@@ -36,6 +38,15 @@ bool RawClient::send(const std::string& bytes) {
     done += static_cast<std::size_t>(n);
   }
   return true;
+}
+
+bool RawClient::flood(const std::string& line) {
+  while (true) {
+    const ssize_t n = ::send(m_fd, line.data(), line.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno == EAGAIN || errno == EWOULDBLOCK;
+    if (static_cast<std::size_t>(n) < line.size()) return true;
+  }
 }
 
 std::optional<std::string> RawClient::line(std::chrono::milliseconds wait) {

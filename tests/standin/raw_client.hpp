@@ -20,6 +20,11 @@ class RawClient {
   // False once the server has closed its end (a broken pipe or reset).
   bool send(const std::string& bytes);
 
+  // Sends `line` again and again, reading nothing, until the socket takes no more at once: the
+  // stand-in has stopped reading, its replies to this client piled up. The last copy may be
+  // sent in part. False when the connection broke first.
+  bool flood(const std::string& line);
+
   // The next reply line without its line feed; nothing when the server closed the
   // connection or stayed silent for `wait`.
   std::optional<std::string> line(std::chrono::milliseconds wait = std::chrono::milliseconds(5000));

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -157,6 +158,38 @@ TEST(StandInClients, SurvivesClientsThatLeaveMidLineOrSayNothing) {
   EXPECT_TRUE(answers_hello(standin.socket()));
 }
 
+TEST(StandInClients, AnswersOthersWhileOneHoldsItsConnection) {
+  const std::string read_request = R"({"id":3,"jsonrpc":"2.0","method":"read","params":{"target":"Moving"}})" "\n";
+  struct Case {
+    const char* holder;
+    std::function<bool(RawClient&)> hold;  // after a first answered request, so it is being served
+  };
+  const Case cases[] = {
+      {"silent", [](RawClient&) { return true; }},
+      {"mid-line", [](RawClient& c) { return c.send(R"({"id":2,"jsonrpc":"2.0","method":"sta)"); }},
+      {"not reading", [&](RawClient& c) { return c.flood(read_request); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.holder);
+    StandIn standin;
+    RawClient holder(standin.socket());
+    ASSERT_EQ(holder.call("status")["result"]["access"], "on");
+    ASSERT_TRUE(c.hold(holder));
+    // The idle timeout is 30 seconds; the answers must not wait for it.
+    EXPECT_TRUE(answers_hello(standin.socket()));
+    EXPECT_TRUE(answers_hello(standin.socket()));
+  }
+}
+
+TEST(StandInClients, AnswersAClientThatFinishesItsLineLater) {
+  StandIn standin;
+  RawClient client(standin.socket());
+  ASSERT_TRUE(client.send(R"({"id":2,"jsonrpc":"2.0","method":"sta)"));
+  EXPECT_TRUE(answers_hello(standin.socket()));
+  ASSERT_TRUE(client.send("tus\",\"params\":{}}\n"));
+  EXPECT_EQ(parsed(client.line())["id"], 2);
+}
+
 TEST(StandInClients, DropsASilentClientAfterTheIdleTimeout) {
   StandIn standin({"--idle-timeout", "1"});
   RawClient silent(standin.socket());
@@ -232,6 +265,39 @@ TEST(StandInSocket, RefusesBadCommandLinesAndNotebooks) {
     EXPECT_EQ(run.err.rfind("olvek-standin: ", 0), 0u) << run.err;
   }
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "b.sock"));
+}
+
+// A page whose bullets nest `levels` deep, each the only child of the one above, the last
+// with an empty list of children when `open_list`. Its deepest list or object is at
+// 3 + 2 * levels (+ 1): the notebook, its pages, the page, then bullet after bullet.
+std::string deep_notes(int levels, bool open_list) {
+  std::string text = R"({"pages":[{"id":"deep0000","title":"Deep","createdAt":"2026-01-01T00:00:00.000","blocks":[)";
+  for (int i = 1; i <= levels; ++i) {
+    text += R"({"id":"deep)" + std::to_string(10000 + i) + R"(","text":"level )" + std::to_string(i) +
+            R"(","createdAt":"2026-01-01T00:00:00.000")";
+    if (i < levels) text += R"(,"children":[)";
+  }
+  if (open_list) text += R"(,"children":[])";
+  for (int i = 1; i <= levels; ++i) text += i < levels ? "}]" : "}";
+  return text + "]}]}";
+}
+
+TEST(StandInNotes, ReadsNestingUpToItsLimitAndRefusesDeeper) {
+  support::TempDir dir;
+  const auto deepest = dir.path() / "deepest.json";
+  const auto deeper = dir.path() / "deeper.json";
+  std::ofstream(deepest) << deep_notes(1022, true);  // 2048 levels
+  std::ofstream(deeper) << deep_notes(1023, false);  // 2049 levels
+
+  const Ended refused = run_standin({"--notes", deeper.string(), "--socket", (dir.path() / "s.sock").string()});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("deeper.json nests deeper than 2048 levels"), std::string::npos) << refused.err;
+
+  StandIn standin({"--notes", deepest.string()});
+  RawClient client(standin.socket());
+  EXPECT_EQ(client.call("status")["result"]["bullets"], 1022);
+  EXPECT_TRUE(client.call("read", {{"target", "Deep"}}).contains("result"));
+  EXPECT_TRUE(client.call("search", {{"query", "level"}}).contains("result"));
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -13,6 +12,7 @@
 #include <thread>
 
 #include "support/launch.hpp"
+#include "support/posix.hpp"
 
 namespace standin_test {
 namespace {
@@ -25,7 +25,7 @@ std::vector<char*> pointers(std::vector<std::string>& words) {
 }
 
 bool accepts(const std::filesystem::path& socket) {
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const int fd = support::cloexec_socket();
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
   std::strncpy(address.sun_path, socket.c_str(), sizeof address.sun_path - 1);
@@ -47,15 +47,15 @@ StandIn::StandIn(std::vector<std::string> extra_args, std::optional<std::filesys
   m_pid = ::fork();
   if (m_pid < 0) throw std::runtime_error("fork");
   if (m_pid == 0) {
-    // Ends with the test even if the test crashes, and keeps its output off the test's
-    // streams, which a runner would otherwise wait on.
-    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    // Keeps its output off the test's streams, which a runner would otherwise wait on.
     const int log = ::open((m_dir.path() / "standin.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ::dup2(log, 1);
     ::dup2(log, 2);
     ::execve(argv[0], argv.data(), envp.data());
     ::_exit(127);
   }
+  // Ends with the test even if the test crashes.
+  m_tie = std::make_unique<support::ChildTie>(m_pid);
   for (int i = 0; i < 400; ++i) {
     if (accepts(m_socket)) return;
     int status = 0;
@@ -73,6 +73,7 @@ StandIn::~StandIn() {
 }
 
 int StandIn::stop() {
+  m_tie.reset();
   ::kill(m_pid, SIGTERM);
   int status = 0;
   ::waitpid(m_pid, &status, 0);

@@ -4,10 +4,12 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "support/posix.hpp"
 #include "support/temp_dir.hpp"
 
 namespace standin_test {
@@ -35,6 +37,7 @@ class StandIn {
   std::filesystem::path m_socket;
   std::filesystem::path m_notes;
   pid_t m_pid = -1;
+  std::unique_ptr<support::ChildTie> m_tie;
 };
 
 // Runs olvek-standin to its end with these arguments; its exit status and stderr.

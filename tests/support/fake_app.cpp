@@ -10,6 +10,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "support/posix.hpp"
+
 namespace support {
 
 FakeApp::Step FakeApp::read() { return {Step::Kind::read, {}, {}}; }
@@ -54,10 +56,11 @@ FakeApp::FakeApp(std::filesystem::path socket, std::vector<Step> script)
   const std::string path = m_socket.string();
   if (path.size() >= sizeof address.sun_path) throw std::runtime_error("fake app: path too long");
   std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-  m_listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (m_listener < 0 || ::pipe2(m_wake, O_CLOEXEC) != 0) {
-    throw std::runtime_error("fake app: socket");
-  }
+  m_listener = cloexec_socket();
+  if (m_listener < 0) throw std::runtime_error("fake app: socket");
+  const Pipe wake = cloexec_pipe();
+  m_wake[0] = wake.read;
+  m_wake[1] = wake.write;
   if (::bind(m_listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
       ::listen(m_listener, 4) != 0) {
     throw std::runtime_error(std::string("fake app: bind: ") + std::strerror(errno));
@@ -92,7 +95,7 @@ void FakeApp::wait_closed() {
 
 void FakeApp::serve() {
   if (!wait_readable(m_listener)) return;
-  const int connection = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+  const int connection = cloexec_accept(m_listener);
   if (connection < 0) return;
   {
     std::lock_guard lock(m_mutex);

@@ -2,43 +2,19 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
 
+#include "support/posix.hpp"
+
 namespace support {
 namespace {
-
-struct Pipe {
-  int read = -1;
-  int write = -1;
-};
-
-Pipe make_pipe() {
-  int fds[2];
-  if (::pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
-  return {fds[0], fds[1]};
-}
-
-// A pseudo-terminal that passes bytes unchanged (no "\r\n" for "\n").
-Pipe make_raw_pty() {
-  int master = -1, slave = -1;
-  if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) throw std::runtime_error("pty");
-  termios mode{};
-  ::tcgetattr(slave, &mode);
-  ::cfmakeraw(&mode);
-  ::tcsetattr(slave, TCSANOW, &mode);
-  ::fcntl(master, F_SETFD, FD_CLOEXEC);
-  ::fcntl(slave, F_SETFD, FD_CLOEXEC);
-  return {master, slave};
-}
 
 // Appends what is readable on `fd`; false once it has ended (EOF, or EIO on a pty master).
 bool drain(int fd, std::string& into) {
@@ -54,14 +30,14 @@ bool drain(int fd, std::string& into) {
 }  // namespace
 
 Result launch(const Launch& job) {
-  const Pipe out = job.stdout_terminal ? make_raw_pty() : make_pipe();
-  const Pipe err = make_pipe();
+  const Pipe out = job.stdout_terminal ? raw_pty() : cloexec_pipe();
+  const Pipe err = cloexec_pipe();
   // Gone before the child starts, so every write to stdout meets a broken pipe.
   if (job.stdout_broken) ::close(out.read);
   if (job.stdout_nonblocking) ::fcntl(out.write, F_SETFL, O_NONBLOCK);
   const int out_file = job.stdout_file ? ::open(job.stdout_file->c_str(), O_WRONLY | O_CLOEXEC) : -1;
   if (job.stdout_file && out_file < 0) throw std::runtime_error("open " + *job.stdout_file);
-  const Pipe in = job.stdin_terminal ? make_raw_pty() : make_pipe();
+  const Pipe in = job.stdin_terminal ? raw_pty() : cloexec_pipe();
 
   std::vector<std::string> env_text;
   for (const auto& [key, value] : job.env) env_text.push_back(key + "=" + value);
