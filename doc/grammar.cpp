@@ -197,7 +197,6 @@ std::expected<HelpParts, std::string> help_parts(std::string_view general) {
   if (!general.starts_with(examples_heading)) return Fails("the general help has no examples");
 
   HelpParts parts;
-  parts.usage = args::short_usage();
   const std::size_t commands_at = general.size() - commands->size();
   parts.examples = general.substr(examples_heading.size(), commands_at - 1 - examples_heading.size());
   parts.query_operators = without_first_line(operators->substr(0, operators->size() - flags->size() - 1));

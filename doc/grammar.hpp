@@ -29,7 +29,6 @@ struct CommandDoc {
 
 // The help texts split into the parts a manual page shows apart.
 struct HelpParts {
-  std::string usage;            // the short usage text
   std::string examples;         // the example lines, without their heading
   std::string query_operators;  // the query operators and the paragraph on refs
   std::string flag_lines;       // the lines of "Flags for every command:", without the heading
