@@ -65,7 +65,8 @@ std::string alias_cases(const Grammar& g) {
   for (const CommandDoc& c : g.commands) {
     for (const FlagDoc& f : c.flags) {
       if (f.short_name.empty() || out.find(f.short_name + "|") != std::string::npos) continue;
-      out += f.short_name + "|" + f.name + ") seen+=(" + f.short_name + " " + f.name + ") ;;\n      ";
+      out +=
+          f.short_name + "|" + f.name + ") seen+=(" + f.short_name + " " + f.name + ") ;;\n      ";
     }
   }
   return out;
@@ -94,7 +95,8 @@ std::string socket_pickers(const Grammar& g) {
   std::string test, names;
   for (const FlagDoc& f : g.global_flags) {
     if (f.with_dev_name) continue;
-    test += (test.empty() ? "" : " || ") + std::string("\" ${seen[*]} \" == *\" ") + f.name + " \"*";
+    test +=
+        (test.empty() ? "" : " || ") + std::string("\" ${seen[*]} \" == *\" ") + f.name + " \"*";
     names += (names.empty() ? "" : " ") + f.name;
   }
   return "  [[ " + test + " ]] && seen+=(" + names + ")\n";
@@ -137,7 +139,9 @@ std::string bash_completion(const Grammar& g) {
   }
   out += "  fi\n}\n\n";
   out += "# Offered in table order where bash can keep it.\n";
-  out += "complete -o nosort -F _olvek olvek olvek-dev 2>/dev/null || complete -F _olvek olvek olvek-dev\n";
+  out +=
+      "complete -o nosort -F _olvek olvek olvek-dev 2>/dev/null || complete -F _olvek olvek "
+      "olvek-dev\n";
   return out;
 }
 

@@ -16,7 +16,8 @@ std::string quoted(std::string_view text) {
 
 // __olvek_words prints the command and the words after it, leaving out flags and their
 // values, so that a condition can ask which command is on the line.
-constexpr std::string_view helpers = R"fish(function __olvek_words --description 'The command and its words on the line'
+constexpr std::string_view helpers =
+    R"fish(function __olvek_words --description 'The command and its words on the line'
     set -l skip 0
     set -l ended 0
     for word in (commandline -opc)[2..-1]
@@ -52,7 +53,8 @@ std::string flag_line(std::string_view program, const FlagDoc& f, std::string_vi
   if (!f.short_name.empty()) out += " -s " + f.short_name.substr(1);
   out += " -l " + f.name.substr(2);
   if (f.value == Value::file) out += " -r -F";
-  if (f.value == Value::folder) out += " -r -f -a '(__fish_complete_directories (commandline -ct))'";
+  if (f.value == Value::folder)
+    out += " -r -f -a '(__fish_complete_directories (commandline -ct))'";
   if (f.value == Value::text || f.value == Value::number) out += " -r -f";
   if (!f.placeholder.empty()) out += " -d " + quoted(f.placeholder);
   return out + "\n";
@@ -72,7 +74,8 @@ std::string program_lines(const Grammar& g, std::string_view program, bool dev) 
     const std::string is = "__olvek_command_is " + command.name;
     for (const FlagDoc& f : command.flags) out += flag_line(program, f, is);
     for (const std::string& word : command.words) {
-      out += c + " -n " + quoted(is + "; and test (count (__olvek_words)) = 1") + " -a " + word + "\n";
+      out +=
+          c + " -n " + quoted(is + "; and test (count (__olvek_words)) = 1") + " -a " + word + "\n";
     }
   }
   return out;

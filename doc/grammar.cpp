@@ -135,7 +135,12 @@ std::expected<CommandDoc, std::string> command(args::Command c, std::string_view
     if (!f) return Fails(std::move(f).error());
     doc.flags.push_back(std::move(*f));
   }
-  if (c == args::Command::Skill) doc.words = {"install"};
+  // skill's one word, which the parser knows as a literal: checked to parse like the flags.
+  if (c == args::Command::Skill) {
+    doc.words = {"install"};
+    if (!args::parse(std::vector<std::string>{doc.name, doc.words.front()}))
+      return Fails("the parser refuses skill install");
+  }
   return doc;
 }
 
@@ -161,9 +166,8 @@ bool known(std::string_view word, const Grammar& g) {
   if (word == "--") return true;  // the end of flags, nothing to complete
   const auto named = [&](const FlagDoc& f) { return f.name == word || f.short_name == word; };
   if (std::ranges::any_of(g.global_flags, named)) return true;
-  return std::ranges::any_of(g.commands, [&](const CommandDoc& c) {
-    return std::ranges::any_of(c.flags, named);
-  });
+  return std::ranges::any_of(
+      g.commands, [&](const CommandDoc& c) { return std::ranges::any_of(c.flags, named); });
 }
 
 // Every flag the flags block lists is one the generated files know: a new global flag can't
@@ -198,8 +202,10 @@ std::expected<HelpParts, std::string> help_parts(std::string_view general) {
 
   HelpParts parts;
   const std::size_t commands_at = general.size() - commands->size();
-  parts.examples = general.substr(examples_heading.size(), commands_at - 1 - examples_heading.size());
-  parts.query_operators = without_first_line(operators->substr(0, operators->size() - flags->size() - 1));
+  parts.examples =
+      general.substr(examples_heading.size(), commands_at - 1 - examples_heading.size());
+  parts.query_operators =
+      without_first_line(operators->substr(0, operators->size() - flags->size() - 1));
   std::vector<std::string> paras = paragraphs(*flags);
   parts.flag_lines = without_first_line(paras.front());
   for (std::size_t i = 1; i < paras.size(); ++i) {

@@ -66,7 +66,8 @@ std::string global_options(std::string_view lines) {
       flush();
       const std::size_t gap = line.find("  ", 2);
       out += ".It " + column_macros(line.substr(2, gap - 2)) + "\n";
-      if (gap != std::string_view::npos) description = line.substr(line.find_first_not_of(' ', gap));
+      if (gap != std::string_view::npos)
+        description = line.substr(line.find_first_not_of(' ', gap));
     } else {
       description += " " + std::string(line);
     }
@@ -171,7 +172,8 @@ std::string man_page(const Grammar& g, std::string_view date) {
   out += ".Sh EXAMPLES\n" + roff_literal(g.help.examples);
   out += ".Sh SEE ALSO\n";
   out += ".Nm " + std::string(program_name) + " Fl -help\nand\n";
-  out += ".Nm " + std::string(program_name) + " Ar command Fl -help\nprint the texts of this page.\n";
+  out +=
+      ".Nm " + std::string(program_name) + " Ar command Fl -help\nprint the texts of this page.\n";
   out += ".Nm " + std::string(program_name) + " Cm skill\nprints the instructions for AI agents.\n";
   return out;
 }

@@ -25,7 +25,8 @@ std::vector<std::string> specs(const FlagDoc& f, std::string_view exclusions) {
   for (const std::string& name : {f.short_name, f.name}) {
     if (name.empty()) continue;
     std::string excluded(exclusions);
-    if (excluded.empty() && !f.short_name.empty()) excluded = "(" + f.short_name + " " + f.name + ")";
+    if (excluded.empty() && !f.short_name.empty())
+      excluded = "(" + f.short_name + " " + f.name + ")";
     out.push_back(quoted(excluded + name + value));
   }
   return out;

@@ -89,20 +89,25 @@ TEST_F(BashCompletion, OffersWhatTheLineAllows) {
   const Case cases[] = {
       {"olvek", {"s"}, {"status", "search", "set", "skill"}},
       {"olvek", {"--json", "re"}, {"read", "revert"}},
-      {"olvek", {"search", "--"},
+      {"olvek",
+       {"search", "--"},
        {"--json", "--text", "--dev", "--socket", "--help", "--version", "--limit", "--page",
         "--cursor", "--ids"}},
-      {"olvek-dev", {"search", "--"},
+      {"olvek-dev",
+       {"search", "--"},
        {"--json", "--text", "--help", "--version", "--limit", "--page", "--cursor", "--ids"}},
-      {"olvek", {"revert", "-"},
+      {"olvek",
+       {"revert", "-"},
        {"--json", "--text", "--dev", "--socket", "-h", "--help", "--version", "--session", "-n",
         "--dry-run", "--ids"}},
       // A flag given is not offered again; -n and --dry-run are one flag, --socket and --dev
       // exclude each other.
-      {"olvek", {"--socket", "/tmp/s", "revert", "-n", "-"},
+      {"olvek",
+       {"--socket", "/tmp/s", "revert", "-n", "-"},
        {"--json", "--text", "-h", "--help", "--version", "--session", "--ids"}},
-      {"olvek", {"skill", "--"}, {"--json", "--text", "--dev", "--socket", "--help", "--version",
-                                  "--dir", "--force"}},
+      {"olvek",
+       {"skill", "--"},
+       {"--json", "--text", "--dev", "--socket", "--help", "--version", "--dir", "--force"}},
       {"olvek", {"skill", ""}, {"install"}},
       {"olvek-dev", {"skill", "i"}, {"install"}},
       {"olvek", {"skill", "install", ""}, {}},
@@ -157,7 +162,8 @@ TEST(FishCompletion, LoadsAndOffersCommandsFlagsAndFolders) {
   // Each candidate without fish's description after a tab.
   const auto offered = [&](const std::string& line) {
     const std::string script = "source '" + doc_dir + "/olvek.fish'\ncomplete -C '" + line + "'\n";
-    const support::Result r = doc_test::run_shell(fish, {"--no-config"}, script, home.path().string());
+    const support::Result r =
+        doc_test::run_shell(fish, {"--no-config"}, script, home.path().string());
     EXPECT_EQ(r.exit_code, 0) << line;
     EXPECT_EQ(r.err, "") << line;
     Words out;

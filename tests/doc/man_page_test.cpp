@@ -1,5 +1,7 @@
 // The manual page: every command and flag of the table, the help texts whole, and a page
 // mandoc reads without a single complaint.
+#include "doc/man_page.hpp"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,7 +9,6 @@
 
 #include "args/command.hpp"
 #include "doc/grammar.hpp"
-#include "doc/man_page.hpp"
 #include "doc/roff.hpp"
 #include "shells.hpp"
 
@@ -59,7 +60,8 @@ TEST(ManPage, NamesTheEnvironmentAndBothSockets) {
   EXPECT_TRUE(has(man, "\n.It Ev HOME\n"));
   EXPECT_TRUE(has(man, "\n.It Ev OLVEK_SOCKET\n"));
   EXPECT_TRUE(has(man, "\n.It Pa \"$HOME/Library/Application Support/olvek/cli/cli.sock\"\n"));
-  EXPECT_TRUE(has(man, "\n.It Pa \"$HOME/Library/Application Support/olvek\\-dev/cli/cli.sock\"\n"));
+  EXPECT_TRUE(
+      has(man, "\n.It Pa \"$HOME/Library/Application Support/olvek\\-dev/cli/cli.sock\"\n"));
   EXPECT_TRUE(has(man, "\n.Sh NAME\n.Nm olvek ,\n.Nm olvek-dev\n"));
 }
 

@@ -109,7 +109,7 @@ void expect_dev_name_reaches_dev_app(const fs::path& root) {
 }
 
 // One test, since its steps build on each other and share the build's component manifest.
-TEST(Install, InstallsRunsAndUninstallsExactlyItsFiles) {
+TEST(PackageInstall, InstallsRunsAndUninstallsExactlyItsFiles) {
   const support::TempDir stage;
   const fs::path root = stage.path() / prefix.substr(1);
   // Files of other packages in the shared folders, which the uninstall must leave alone.

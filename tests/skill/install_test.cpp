@@ -227,8 +227,9 @@ TEST(Install, SkillsFolderMustExistAsTyped) {
 }
 
 TEST(Install, WriteFailureKeepsEarlierFilesAndStopsThere) {
-  // A file name that fits, whose temporary name (a dot and the process id longer) doesn't.
-  const std::string name(250, 'n');
+  // A file name that fits, whose temporary name (two dots and the process id longer) doesn't,
+  // whatever the process id: 253 + 2 + at least one digit is past the 255 a name may have.
+  const std::string name(253, 'n');
   const std::string long_path = "main/" + name;
   const skill::SkillFile long_named[] = {
       {"main/SKILL.md", "main skill\n"},
