@@ -5,15 +5,19 @@
 set -eu
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build/release}
+build=$(cd "${1:-$root/build/release}" && pwd)
 olvek=$build/src/olvek
 standin=$build/standin/olvek-standin
 work=$(mktemp -d /tmp/olvek-tour.XXXXXX)
 socket=$work/cli.sock
 pid=
 
-finish() {
+stop() {
   if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; fi
+  pid=
+}
+finish() {
+  stop
   rm -rf "$work"
 }
 trap finish EXIT INT TERM
@@ -48,4 +52,7 @@ step search "deposit"
 step read c41d9e07
 step append "todo ask the landlord for a deposit receipt" --under c41d9e07
 step revert -n
-printf '\nThe stand-in keeps running if you start it yourself: see standin/README.md.\n'
+# Stopped before the last line, so that it says what is true.
+stop
+printf '\nThe tour stopped its stand-in. To start one and keep it: %s --notes %s --socket /tmp/olvek.sock &  then  export OLVEK_SOCKET=/tmp/olvek.sock  (more in standin/README.md)\n' \
+  "$standin" "$root/standin/sample-notes.json"

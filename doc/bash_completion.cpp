@@ -1,0 +1,148 @@
+#include <string_view>
+
+#include "doc/completion.hpp"
+
+namespace doc {
+namespace {
+
+// "--limit --page --cursor --ids", short forms before their long names.
+std::string words(const std::vector<FlagDoc>& flags, bool dev) {
+  std::string out;
+  for (const FlagDoc& f : flags) {
+    if (dev && !f.with_dev_name) continue;
+    for (const std::string& name : {f.short_name, f.name}) {
+      if (name.empty()) continue;
+      if (!out.empty()) out += ' ';
+      out += name;
+    }
+  }
+  return out;
+}
+
+std::string alternatives(const std::vector<const FlagDoc*>& flags) {
+  std::string out;
+  for (const FlagDoc* f : flags) out += (out.empty() ? "" : "|") + f->name;
+  return out;
+}
+
+// The shell code that reads the line: which command, which flags are given, where the
+// flags end. A value flag's value (also after "=", which bash splits off) is no command.
+constexpr std::string_view scan = R"sh(
+  # The word being completed, and the flag whose value it is (bash splits --flag=value at "=").
+  local cur=${COMP_WORDS[COMP_CWORD]} prev=
+  if [[ $cur == = ]]; then
+    cur= prev=${COMP_WORDS[COMP_CWORD-1]}
+  elif (( COMP_CWORD >= 2 )) && [[ ${COMP_WORDS[COMP_CWORD-1]} == = ]]; then
+    prev=${COMP_WORDS[COMP_CWORD-2]}
+  elif (( COMP_CWORD >= 1 )); then
+    prev=${COMP_WORDS[COMP_CWORD-1]}
+  fi
+  COMPREPLY=()
+
+  local dev= command= ended= word i
+  local -i positional=0
+  local -a seen=()
+  [[ ${COMP_WORDS[0]##*/} == olvek-dev ]] && dev=1
+  for (( i = 1; i < COMP_CWORD; i++ )); do
+    word=${COMP_WORDS[i]}
+    if [[ $ended || $word != -* || $word == - ]]; then
+      if [[ $command ]]; then positional+=1; else command=$word; fi
+      continue
+    fi
+    case $word in
+      --) ended=1 ;;
+      @VALUE_FLAGS@)
+        seen+=("$word")
+        if [[ ${COMP_WORDS[i+1]} == = ]]; then (( i += 2 )); else (( i += 1 )); fi ;;
+      @ALIASES@
+      *) seen+=("$word") ;;
+    esac
+  done
+)sh";
+
+std::string alias_cases(const Grammar& g) {
+  std::string out;
+  for (const CommandDoc& c : g.commands) {
+    for (const FlagDoc& f : c.flags) {
+      if (f.short_name.empty() || out.find(f.short_name + "|") != std::string::npos) continue;
+      out +=
+          f.short_name + "|" + f.name + ") seen+=(" + f.short_name + " " + f.name + ") ;;\n      ";
+    }
+  }
+  return out;
+}
+
+// After a value flag: file or folder names where the value is one, else nothing to offer.
+std::string value_cases(const Grammar& g) {
+  std::string out = "  case $prev in\n";
+  std::vector<const FlagDoc*> own;
+  for (const FlagDoc* f : value_flags(g)) {
+    if (f->value != Value::file && f->value != Value::folder) {
+      own.push_back(f);
+      continue;
+    }
+    out += "    " + f->name + ")";
+    if (!f->with_dev_name) out += " [[ $dev ]] && return;";
+    out += " compopt -o filenames 2>/dev/null\n      mapfile -t COMPREPLY < <(compgen ";
+    out += std::string(f->value == Value::file ? "-f" : "-d") + " -- \"$cur\"); return ;;\n";
+  }
+  out += "    " + alternatives(own) + ") return ;;  # a value of the user's own\n";
+  return out + "  esac\n";
+}
+
+// The flags that pick the socket exclude each other: given one, none is offered.
+std::string socket_pickers(const Grammar& g) {
+  std::string test, names;
+  for (const FlagDoc& f : g.global_flags) {
+    if (f.with_dev_name) continue;
+    test +=
+        (test.empty() ? "" : " || ") + std::string("\" ${seen[*]} \" == *\" ") + f.name + " \"*";
+    names += (names.empty() ? "" : " ") + f.name;
+  }
+  return "  [[ " + test + " ]] && seen+=(" + names + ")\n";
+}
+
+}  // namespace
+
+std::string bash_completion(const Grammar& g) {
+  std::string out = "# bash completion for olvek and olvek-dev.\n";
+  out += "# Generated from olvek's command table by olvek-docs; don't edit.\n\n_olvek() {";
+  std::string body(scan);
+  body = replaced(body, "@VALUE_FLAGS@", alternatives(value_flags(g)));
+  body = replaced(body, "@ALIASES@\n      ", alias_cases(g));
+  out += body + socket_pickers(g) + "\n" + value_cases(g);
+
+  out += "\n  local flags=\"" + words(g.global_flags, false) + "\"\n";
+  out += "  [[ $dev ]] && flags=\"" + words(g.global_flags, true) + "\"\n";
+  out += "  case $command in\n";
+  std::string names;
+  for (const CommandDoc& c : g.commands) {
+    out += "    " + c.name + ") flags+=\" " + words(c.flags, false) + "\" ;;\n";
+    names += (names.empty() ? "" : " ") + c.name;
+  }
+  out += "  esac\n\n";
+  out += R"sh(  if [[ $cur == -* && ! $ended ]]; then
+    local -a offer=()
+    for word in $flags; do
+      [[ " ${seen[*]} " == *" $word "* ]] || offer+=("$word")
+    done
+    mapfile -t COMPREPLY < <(compgen -W "${offer[*]}" -- "$cur")
+  elif [[ ! $command ]]; then
+)sh";
+  out += "    mapfile -t COMPREPLY < <(compgen -W \"" + names + "\" -- \"$cur\")\n";
+  for (const CommandDoc& c : g.commands) {
+    if (c.words.empty()) continue;
+    std::string fixed;
+    for (const std::string& w : c.words) fixed += (fixed.empty() ? "" : " ") + w;
+    out += "  elif [[ $command == " + c.name + " ]] && (( positional == 0 )); then\n";
+    out += "    mapfile -t COMPREPLY < <(compgen -W \"" + fixed + "\" -- \"$cur\")\n";
+  }
+  out += "  fi\n}\n\n";
+  out += "# Offered in table order where bash can keep it.\n";
+  out +=
+      "complete -o nosort -F _olvek olvek olvek-dev 2>/dev/null || complete -F _olvek olvek "
+      "olvek-dev\n";
+  return out;
+}
+
+}  // namespace doc

@@ -1,0 +1,25 @@
+#include "doc/completion.hpp"
+
+#include <algorithm>
+
+namespace doc {
+
+std::string replaced(std::string text, std::string_view placeholder, std::string_view value) {
+  text.replace(text.find(placeholder), placeholder.size(), value);
+  return text;
+}
+
+std::vector<const FlagDoc*> value_flags(const Grammar& g) {
+  std::vector<const FlagDoc*> out;
+  const auto add = [&](const FlagDoc& f) {
+    const bool seen = std::ranges::any_of(out, [&](const FlagDoc* x) { return x->name == f.name; });
+    if (f.value != Value::none && !seen) out.push_back(&f);
+  };
+  for (const FlagDoc& f : g.global_flags) add(f);
+  for (const CommandDoc& c : g.commands) {
+    for (const FlagDoc& f : c.flags) add(f);
+  }
+  return out;
+}
+
+}  // namespace doc

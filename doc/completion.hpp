@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "doc/grammar.hpp"
+
+namespace doc {
+
+// The completion files, generated from the command table so that no flag can be missing:
+// commands in table order, each command's flags with their short forms, "install" after
+// skill, file names after --socket and folder names after --dir. olvek-dev completes the
+// same, less the flags that pick the socket, which it refuses.
+
+// For bash: defines _olvek and registers it for olvek and olvek-dev.
+std::string bash_completion(const Grammar& grammar);
+
+// For zsh: the body of _olvek, for a folder on $fpath.
+std::string zsh_completion(const Grammar& grammar);
+
+// For fish: the completions of olvek and olvek-dev.
+std::string fish_completion(const Grammar& grammar);
+
+// `text` with its one `placeholder` replaced by `value`.
+std::string replaced(std::string text, std::string_view placeholder, std::string_view value);
+
+// Every flag that takes a value: the global ones, then each command flag once.
+std::vector<const FlagDoc*> value_flags(const Grammar& grammar);
+
+}  // namespace doc

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <string>
+#include <vector>
+
+namespace doc {
+
+// What a flag takes after it, which is also what a shell can offer there.
+enum class Value { none, number, text, file, folder };
+
+struct FlagDoc {
+  std::string name;        // "--limit"
+  std::string short_name;  // "-n", or empty
+  Value value = Value::none;
+  std::string placeholder;    // "N", "title-or-ref", "skills folder"; empty for a switch
+  std::uint64_t minimum = 0;  // a number's least value
+  bool with_dev_name = true;  // olvek-dev refuses the flags that pick the socket
+};
+
+struct CommandDoc {
+  std::string name;
+  std::string summary;             // its line in the general help's command list
+  std::string text;                // its own help text, without the flags block
+  std::vector<FlagDoc> flags;      // the command flags it accepts, in table order
+  std::vector<std::string> words;  // the fixed words it takes: skill's "install"
+};
+
+// The help texts split into the parts a manual page shows apart.
+struct HelpParts {
+  std::string examples;              // the example lines, without their heading
+  std::string query_operators;       // the query operators and the paragraph on refs
+  std::string flag_lines;            // the lines of "Flags for every command:", without the heading
+  std::string exit_codes;            // the exit-code table, without its heading line
+  std::string exit_heading;          // that heading line
+  std::vector<std::string> remarks;  // the flags block's other paragraphs
+};
+
+struct Grammar {
+  std::vector<CommandDoc> commands;   // in table order
+  std::vector<FlagDoc> global_flags;  // accepted with every command and with none
+  HelpParts help;
+  std::string default_socket;  // with $HOME standing for the home folder
+  std::string dev_socket;
+};
+
+// The names the program answers to: the second talks to the development app.
+inline constexpr const char* program_name = "olvek";
+inline constexpr const char* dev_program_name = "olvek-dev";
+
+// Everything the generated files say, taken from the tool's command table, help texts and
+// socket rules. Fails with a message when a help text no longer has the shape read here,
+// or a flag has no placeholder in the help, so that nothing is generated from a guess.
+std::expected<Grammar, std::string> grammar();
+
+}  // namespace doc

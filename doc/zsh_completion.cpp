@@ -1,0 +1,98 @@
+#include <string_view>
+
+#include "doc/completion.hpp"
+
+namespace doc {
+namespace {
+
+// A zsh word in single quotes.
+std::string quoted(std::string_view text) {
+  std::string out = "'";
+  for (const char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+// The _arguments specs of a flag: exclusions, name, and the value's message and action.
+std::vector<std::string> specs(const FlagDoc& f, std::string_view exclusions) {
+  std::string value;
+  if (f.value != Value::none) {
+    const std::string action = f.value == Value::file     ? "_files"
+                               : f.value == Value::folder ? "_files -/"
+                                                          : " ";
+    value = ":" + f.placeholder + ":" + action;
+  }
+  std::vector<std::string> out;
+  for (const std::string& name : {f.short_name, f.name}) {
+    if (name.empty()) continue;
+    std::string excluded(exclusions);
+    if (excluded.empty() && !f.short_name.empty())
+      excluded = "(" + f.short_name + " " + f.name + ")";
+    out.push_back(quoted(excluded + name + value));
+  }
+  return out;
+}
+
+// Help and version end the line; --socket and --dev each exclude the other.
+std::string exclusions(const FlagDoc& f) {
+  if (f.name == "--help" || f.name == "--version") return "(- *)";
+  if (f.name == "--socket") return "(--dev)";
+  if (f.name == "--dev") return "(--socket)";
+  return {};
+}
+
+std::string positional(const CommandDoc& c) {
+  if (!c.words.empty()) {
+    std::string words;
+    for (const std::string& w : c.words) words += (words.empty() ? "" : " ") + w;
+    return " " + quoted("1:word:(" + words + ")");
+  }
+  // The word after the command in its help's first line: <query>, <ref>, [<ref>...].
+  const std::string first = c.text.substr(0, c.text.find('\n'));
+  const std::size_t open = first.find('<');
+  if (open == std::string::npos) return {};
+  const std::string name = first.substr(open + 1, first.find('>', open) - open - 1);
+  return " " + quoted("*:" + name + ": ");
+}
+
+}  // namespace
+
+std::string zsh_completion(const Grammar& g) {
+  std::string out = "#compdef olvek olvek-dev\n";
+  out += "# zsh completion for olvek and olvek-dev.\n";
+  out += "# Generated from olvek's command table by olvek-docs; don't edit.\n\n";
+  out += "local curcontext=$curcontext state line\nlocal -a globals commands\n";
+  out += "globals=(";
+  std::string dev_refused;
+  for (const FlagDoc& f : g.global_flags) {
+    for (const std::string& spec : specs(f, exclusions(f))) {
+      if (f.with_dev_name) {
+        out += "\n  " + spec;
+      } else {
+        dev_refused += " " + spec;
+      }
+    }
+  }
+  out += "\n)\n# olvek-dev picks the development app's socket itself and refuses these.\n";
+  out += "[[ $service == olvek-dev ]] || globals+=(" + dev_refused + ")\n";
+  out += "commands=(";
+  for (const CommandDoc& c : g.commands) {
+    std::string name = c.name;
+    out += "\n  " + quoted(name + ":" + c.summary);
+  }
+  out += "\n)\n\n";
+  out += "_arguments -C -S $globals ': :->command' '*:: :->argument' && return\n";
+  out += "case $state in\n  command) _describe -t commands 'olvek command' commands ;;\n";
+  out += "  argument)\n    curcontext=${curcontext%:*:*}:olvek-$words[1]:\n";
+  out += "    case $words[1] in\n";
+  for (const CommandDoc& c : g.commands) {
+    out += "      " + c.name + ") _arguments -S $globals";
+    for (const FlagDoc& f : c.flags) {
+      for (const std::string& spec : specs(f, {})) out += " " + spec;
+    }
+    out += positional(c) + " ;;\n";
+  }
+  out += "    esac ;;\nesac\n";
+  return out;
+}
+
+}  // namespace doc

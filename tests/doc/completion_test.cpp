@@ -1,0 +1,185 @@
+// The completion files as the shells read them: bash's function driven through COMP_WORDS and
+// COMP_CWORD for both program names, zsh and fish loading theirs.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "args/command.hpp"
+#include "shells.hpp"
+#include "support/temp_dir.hpp"
+
+namespace {
+
+using Words = std::vector<std::string>;
+
+const std::string doc_dir = OLVEK_DOC_DIR;
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = text.find('\n', at);
+    out.push_back(text.substr(at, end - at));
+    at = end == std::string::npos ? text.size() : end + 1;
+  }
+  return out;
+}
+
+Words commands() {
+  Words out;
+  for (std::size_t i = 0; i < args::command_count; ++i)
+    out.emplace_back(args::name(static_cast<args::Command>(i)));
+  return out;
+}
+
+// A folder with two folders and a file, for the names offered after --dir and --socket.
+class Files {
+ public:
+  Files() {
+    std::filesystem::create_directory(dir() + "/skills");
+    std::filesystem::create_directory(dir() + "/notes");
+    std::ofstream(dir() + "/skills.sock") << "";
+  }
+  std::string dir() const { return m_temp.path().string(); }
+
+ private:
+  support::TempDir m_temp;
+};
+
+class BashCompletion : public testing::Test {
+ protected:
+  void SetUp() override {
+    m_bash = doc_test::found(OLVEK_BASH);
+    if (m_bash.empty()) GTEST_SKIP() << "bash is not installed";
+  }
+
+  // The candidates _olvek offers for the line `program words...`, the cursor in the last word.
+  std::vector<std::string> complete(const std::string& program, const Words& words) const {
+    std::string script = "source " + doc_test::single_quoted(doc_dir + "/olvek.bash") +
+                         "\nCOMP_WORDS=(" + doc_test::single_quoted(program);
+    for (const std::string& w : words) script += " " + doc_test::single_quoted(w);
+    script += ")\nCOMP_CWORD=" + std::to_string(words.size()) +
+              "\n_olvek\nfor w in \"${COMPREPLY[@]}\"; do printf '%s\\n' \"$w\"; done\n";
+    const support::Result r = doc_test::run_shell(m_bash, {"--norc", "--noprofile"}, script);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    return lines(r.out);
+  }
+
+  std::string m_bash;
+};
+
+TEST_F(BashCompletion, OffersTheCommandsInTableOrderForBothNames) {
+  EXPECT_EQ(complete("olvek", {""}), commands());
+  EXPECT_EQ(complete("/usr/local/bin/olvek-dev", {""}), commands());
+  EXPECT_EQ(complete("olvek", {"--json", "--socket", "/tmp/s", ""}), commands());
+}
+
+TEST_F(BashCompletion, OffersWhatTheLineAllows) {
+  const Files files;
+  const std::string d = files.dir();
+  struct Case {
+    std::string program;
+    Words words;
+    Words offered;  // in any order
+  };
+  const Case cases[] = {
+      {"olvek", {"s"}, {"status", "search", "set", "skill"}},
+      {"olvek", {"--json", "re"}, {"read", "revert"}},
+      {"olvek",
+       {"search", "--"},
+       {"--json", "--text", "--dev", "--socket", "--help", "--version", "--limit", "--page",
+        "--cursor", "--ids"}},
+      {"olvek-dev",
+       {"search", "--"},
+       {"--json", "--text", "--help", "--version", "--limit", "--page", "--cursor", "--ids"}},
+      {"olvek",
+       {"revert", "-"},
+       {"--json", "--text", "--dev", "--socket", "-h", "--help", "--version", "--session", "-n",
+        "--dry-run", "--ids"}},
+      // A flag given is not offered again; -n and --dry-run are one flag, --socket and --dev
+      // exclude each other.
+      {"olvek",
+       {"--socket", "/tmp/s", "revert", "-n", "-"},
+       {"--json", "--text", "-h", "--help", "--version", "--session", "--ids"}},
+      {"olvek",
+       {"skill", "--"},
+       {"--json", "--text", "--dev", "--socket", "--help", "--version", "--dir", "--force"}},
+      {"olvek", {"skill", ""}, {"install"}},
+      {"olvek-dev", {"skill", "i"}, {"install"}},
+      {"olvek", {"skill", "install", ""}, {}},
+      {"olvek", {"search", "--limit", ""}, {}},
+      {"olvek", {"search", "--", "-"}, {}},
+      {"olvek", {"skill", "install", "--dir", d + "/s"}, {d + "/skills"}},
+      {"olvek-dev", {"skill", "install", "--dir", d + "/"}, {d + "/skills", d + "/notes"}},
+      {"olvek", {"skill", "install", "--dir", "=", d + "/n"}, {d + "/notes"}},
+      {"olvek", {"--socket", d + "/skills."}, {d + "/skills.sock"}},
+      {"olvek-dev", {"--socket", d + "/s"}, {}},
+  };
+  for (const Case& c : cases) {
+    std::string line = c.program;
+    for (const std::string& w : c.words) line += " " + w;
+    SCOPED_TRACE(line);
+    Words offered = complete(c.program, c.words);
+    Words expected = c.offered;
+    std::ranges::sort(offered);
+    std::ranges::sort(expected);
+    EXPECT_EQ(offered, expected);
+  }
+}
+
+TEST_F(BashCompletion, RegistersForBothNames) {
+  const std::string script = "source " + doc_test::single_quoted(doc_dir + "/olvek.bash") +
+                             "\ncomplete -p olvek olvek-dev\n";
+  const support::Result r = doc_test::run_shell(m_bash, {"--norc", "--noprofile"}, script);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(lines(r.out), (Words{"complete -o nosort -F _olvek olvek",
+                                 "complete -o nosort -F _olvek olvek-dev"}));
+}
+
+TEST(ZshCompletion, LoadsForBothNames) {
+  const std::string zsh = doc_test::found(OLVEK_ZSH);
+  if (zsh.empty()) GTEST_SKIP() << "zsh is not installed";
+  const support::TempDir home;
+  const std::string script = "fpath=(" + doc_test::single_quoted(doc_dir) +
+                             " $fpath)\nautoload -Uz compinit\ncompinit -u -D\n"
+                             "print -r -- $_comps[olvek] $_comps[olvek-dev]\n"
+                             "autoload +X _olvek && print loaded\n";
+  const support::Result r = doc_test::run_shell(zsh, {"-f"}, script, home.path().string());
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, "_olvek _olvek\nloaded\n");
+}
+
+TEST(FishCompletion, LoadsAndOffersCommandsFlagsAndFolders) {
+  const std::string fish = doc_test::found(OLVEK_FISH);
+  if (fish.empty()) GTEST_SKIP() << "fish is not installed";
+  const support::TempDir home;
+  const Files files;
+  // Each candidate without fish's description after a tab.
+  const auto offered = [&](const std::string& line) {
+    const std::string script = "source '" + doc_dir + "/olvek.fish'\ncomplete -C '" + line + "'\n";
+    const support::Result r =
+        doc_test::run_shell(fish, {"--no-config"}, script, home.path().string());
+    EXPECT_EQ(r.exit_code, 0) << line;
+    EXPECT_EQ(r.err, "") << line;
+    Words out;
+    for (const std::string& l : lines(r.out)) out.push_back(l.substr(0, l.find('\t')));
+    std::ranges::sort(out);
+    return out;
+  };
+  Words all = commands();
+  std::ranges::sort(all);
+  EXPECT_EQ(offered("olvek "), all);
+  EXPECT_EQ(offered("olvek-dev "), all);
+  EXPECT_EQ(offered("olvek revert --d"), (Words{"--dev", "--dry-run"}));
+  EXPECT_EQ(offered("olvek-dev revert --d"), (Words{"--dry-run"}));
+  EXPECT_EQ(offered("olvek skill "), (Words{"install"}));
+  EXPECT_EQ(offered("olvek skill install --dir " + files.dir() + "/s"),
+            (Words{files.dir() + "/skills/"}));
+}
+
+}  // namespace

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/launch.hpp"
+
+namespace doc_test {
+
+// The path of a program found when the build was configured, or empty. The -NOTFOUND value
+// of a program CMake didn't find reads as empty too.
+std::string found(std::string_view configured);
+
+// `script` run by the shell at `shell` with -c, in an empty environment but for HOME.
+support::Result run_shell(const std::string& shell, std::vector<std::string> options,
+                          const std::string& script, const std::string& home = "/nonexistent");
+
+// A word in single quotes, for bash and zsh.
+std::string single_quoted(std::string_view word);
+
+}  // namespace doc_test
