@@ -25,13 +25,10 @@ test-asan: deps
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan
 
-# Benchmarks, never part of the tests: rendering and passing through large results.
+# Benchmarks, never part of the tests: each call side by side with a minimal C client.
 bench: deps
 	scripts/install-deps bench
-	cmake --preset bench
-	cmake --build --preset bench -j $(JOBS)
-	build/bench/bench/olvek_render_bench
-	bench/passthrough.sh build/bench
+	JOBS=$(JOBS) bench/side_by_side.sh build/bench
 
 # A minute of fuzzing the reply reader, seeded with the JSON conformance files when present.
 fuzz: deps
