@@ -1,6 +1,7 @@
 #include "rpc/json_reader.hpp"
 
 #include <cstddef>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 

@@ -1,5 +1,7 @@
 #include "text/fields.hpp"
 
+#include <nlohmann/json.hpp>
+
 namespace text {
 
 const nlohmann::json& field(const nlohmann::json& value, std::string_view key) {

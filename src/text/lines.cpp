@@ -1,6 +1,7 @@
 #include "text/lines.hpp"
 
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <vector>
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 // The recurring pieces of text output: search hits, ref lists, bullet flags and page lines.
 namespace text {

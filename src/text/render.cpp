@@ -1,5 +1,6 @@
 #include "text/render.hpp"
 
+#include <nlohmann/json.hpp>
 #include <string_view>
 
 #include "text/fields.hpp"

@@ -1,5 +1,8 @@
 // App commands that succeed: the requests the app receives and what reaches standard output.
 #include "app_fixture.hpp"
+
+#include <nlohmann/json.hpp>
+
 #include "text/render.hpp"
 
 namespace app_test {
