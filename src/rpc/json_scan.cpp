@@ -1,6 +1,8 @@
 #include "rpc/json_scan.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "rpc/utf8.hpp"
@@ -14,6 +16,28 @@ enum class Expect { value, key, after_value };
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// A byte a string body holds as it is, needing no look further.
+bool is_plain(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte >= 0x20 && byte < 0x80 && c != '"' && c != '\\';
+}
+
+constexpr std::uint64_t ones = 0x0101010101010101;
+constexpr std::uint64_t high_bits = 0x8080808080808080;
+
+// Whether the eight bytes at `at` are all plain, tested together: a zero byte of `w ^ ones * c`
+// marks a byte equal to c, and subtracting ones * 0x20 sets the high bit of every byte below 0x20.
+// A borrow can only mark bytes beyond a byte that is itself not plain, so a word is never called
+// plain wrongly. The order of the bytes does not matter, so this holds on any byte order.
+bool plain_word(const char* at) {
+  std::uint64_t w = 0;
+  std::memcpy(&w, at, sizeof w);
+  const auto zero_bytes = [](std::uint64_t x) { return (x - ones) & ~x; };
+  const std::uint64_t marks =
+      zero_bytes(w ^ (ones * '"')) | zero_bytes(w ^ (ones * '\\')) | (w - ones * 0x20) | w;
+  return (marks & high_bits) == 0;
+}
 
 // The value of one hexadecimal digit, or -1.
 int hex_value(char c) {
@@ -181,24 +205,37 @@ class Scanner {
   }
 
   // The string starting at the current quotation mark; with `decoded`, its unescaped text.
+  // Plain runs are skipped a word at a time; only a byte of 0x80 or more starts a UTF-8 check,
+  // of that one sequence, so each byte of the text is looked at once.
   bool string(std::string* decoded) {
-    const std::size_t start = ++m_at;
+    ++m_at;
     while (true) {
+      const std::size_t run = m_at;
+      skip_plain();
+      if (decoded != nullptr) decoded->append(m_text, run, m_at - run);
       if (m_at >= m_text.size()) return false;
-      const char c = m_text[m_at];
+      const auto c = static_cast<unsigned char>(m_text[m_at]);
       if (c == '"') break;
-      if (static_cast<unsigned char>(c) < 0x20) return false;
       if (c == '\\') {
         if (!escape(decoded)) return false;
         continue;
       }
-      if (decoded != nullptr) decoded->push_back(c);
-      ++m_at;
+      if (c < 0x20) return false;
+      const std::size_t length = utf8_sequence_length(m_text, m_at);
+      if (length == 0) return false;
+      if (decoded != nullptr) decoded->append(m_text, m_at, length);
+      m_at += length;
     }
-    // Escapes are ASCII, so checking the raw bytes checks every character the string holds.
-    if (!utf8_valid(m_text.substr(start, m_at - start))) return false;
     ++m_at;
     return true;
+  }
+
+  // Moves past the plain bytes of a string body: printable ASCII other than '"' and '\\'.
+  void skip_plain() {
+    while (m_at + sizeof(std::uint64_t) <= m_text.size() && plain_word(m_text.data() + m_at)) {
+      m_at += sizeof(std::uint64_t);
+    }
+    while (m_at < m_text.size() && is_plain(m_text[m_at])) ++m_at;
   }
 
   bool escape(std::string* decoded) {

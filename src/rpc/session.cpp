@@ -211,10 +211,11 @@ std::expected<std::string, Failure> Session::request(std::string_view method,
   auto line = read_line();
   if (!line) return std::unexpected(io_failure(line.error()));
   if (line->empty()) return std::unexpected(closed_unanswered());
-  if (!utf8_valid(*line)) return std::unexpected(io_failure(not_utf8));
-
   const auto members = split_members(*line);
-  if (!members) return std::unexpected(unreadable_reply());
+  // The splitter refuses ill-formed UTF-8 too; only a refused line is checked again, to tell it.
+  if (!members) {
+    return std::unexpected(utf8_valid(*line) ? unreadable_reply() : io_failure(not_utf8));
+  }
   if (const auto error = members->find("error"); error != members->end()) {
     return std::unexpected(app_failure(error->second));
   }
