@@ -58,8 +58,10 @@ void write_result(args::Command command, bool json, const std::string& result, s
     out.flush();
     return;
   }
+  static const nlohmann::json unreadable;
   const auto value = rpc::parse_value(result);
-  const std::string text = text::render(command, value ? *value : nlohmann::json());
+  // Both sides are lvalues, so the parsed value is bound, never copied.
+  const std::string text = text::render(command, value ? *value : unreadable);
   if (text.empty()) return;
   out << text;
   out.flush();
