@@ -1,6 +1,7 @@
 #include "rpc/json_scan.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -17,26 +18,29 @@ bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; 
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-// A byte a string body holds as it is, needing no look further.
-bool is_plain(char c) {
-  const auto byte = static_cast<unsigned char>(c);
-  return byte >= 0x20 && byte < 0x80 && c != '"' && c != '\\';
-}
-
 constexpr std::uint64_t ones = 0x0101010101010101;
 constexpr std::uint64_t high_bits = 0x8080808080808080;
 
-// Whether the eight bytes at `at` are all plain, tested together: a zero byte of `w ^ ones * c`
-// marks a byte equal to c, and subtracting ones * 0x20 sets the high bit of every byte below 0x20.
-// A borrow can only mark bytes beyond a byte that is itself not plain, so a word is never called
-// plain wrongly. The order of the bytes does not matter, so this holds on any byte order.
-bool plain_word(const char* at) {
+// How many of the eight bytes at `at` are plain string bytes (printable ASCII other than '"' and
+// '\\') before the first that is not, tested together: a zero byte of `w ^ ones * c` marks a
+// byte equal to c, and subtracting ones * 0x20 sets the high bit of every byte below 0x20. A
+// borrow only carries toward later bytes, past a byte that is itself marked, so the first mark
+// is exact. The word is read in little-endian order on every machine, so "later" holds there too.
+std::size_t plain_prefix(const char* at) {
   std::uint64_t w = 0;
   std::memcpy(&w, at, sizeof w);
+  if constexpr (std::endian::native == std::endian::big) w = std::byteswap(w);
   const auto zero_bytes = [](std::uint64_t x) { return (x - ones) & ~x; };
   const std::uint64_t marks =
-      zero_bytes(w ^ (ones * '"')) | zero_bytes(w ^ (ones * '\\')) | (w - ones * 0x20) | w;
-  return (marks & high_bits) == 0;
+      (zero_bytes(w ^ (ones * '"')) | zero_bytes(w ^ (ones * '\\')) | (w - ones * 0x20) | w) &
+      high_bits;
+  return static_cast<std::size_t>(std::countr_zero(marks)) / 8;
+}
+
+// The plain bytes at the end of a text, too few for a whole word: one at a time.
+bool is_plain(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte >= 0x20 && byte < 0x80 && c != '"' && c != '\\';
 }
 
 // The value of one hexadecimal digit, or -1.
@@ -230,10 +234,12 @@ class Scanner {
     return true;
   }
 
-  // Moves past the plain bytes of a string body: printable ASCII other than '"' and '\\'.
+  // Moves past the plain bytes of a string body.
   void skip_plain() {
-    while (m_at + sizeof(std::uint64_t) <= m_text.size() && plain_word(m_text.data() + m_at)) {
-      m_at += sizeof(std::uint64_t);
+    while (m_at + sizeof(std::uint64_t) <= m_text.size()) {
+      const std::size_t plain = plain_prefix(m_text.data() + m_at);
+      m_at += plain;
+      if (plain < sizeof(std::uint64_t)) return;
     }
     while (m_at < m_text.size() && is_plain(m_text[m_at])) ++m_at;
   }
