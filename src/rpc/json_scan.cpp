@@ -70,6 +70,27 @@ void append_utf8(std::string& out, char32_t cp) {
   }
 }
 
+// The kinds of the open containers, innermost last, one bit per level; grows as deep as the text
+// goes, a word at a time, and keeps its words for the next descent.
+class BitStack {
+ public:
+  bool empty() const { return m_size == 0; }
+  std::size_t size() const { return m_size; }
+  bool top() const { return (m_words[(m_size - 1) / 64] >> ((m_size - 1) % 64) & 1) != 0; }
+  void pop() { --m_size; }
+  void push(bool bit) {
+    if (m_size / 64 == m_words.size()) m_words.push_back(0);
+    const std::uint64_t mask = std::uint64_t{1} << (m_size % 64);
+    std::uint64_t& word = m_words[m_size / 64];
+    word = bit ? word | mask : word & ~mask;
+    ++m_size;
+  }
+
+ private:
+  std::vector<std::uint64_t> m_words;
+  std::size_t m_size = 0;
+};
+
 // A pushdown automaton over the text: the stack of open containers is the only state that grows
 // with depth, one bit per level (object or array), so no input can exhaust the call stack.
 class Scanner {
@@ -125,12 +146,12 @@ class Scanner {
 
   bool open(bool is_object, char closer, Expect first, Expect& next) {
     ++m_at;
-    m_open.push_back(is_object);
+    m_open.push(is_object);
     m_depth = std::max(m_depth, m_open.size());
     skip_space();
     if (peek() == closer) {
       ++m_at;
-      m_open.pop_back();
+      m_open.pop();
       next = Expect::after_value;
     } else {
       next = first;
@@ -162,7 +183,7 @@ class Scanner {
     }
     skip_space();
     const char c = peek();
-    const bool in_object = m_open.back();
+    const bool in_object = m_open.top();
     if (c == ',') {
       ++m_at;
       skip_space();
@@ -171,7 +192,7 @@ class Scanner {
     }
     if (c != (in_object ? '}' : ']')) return false;
     ++m_at;
-    m_open.pop_back();
+    m_open.pop();
     next = Expect::after_value;
     return true;
   }
@@ -301,7 +322,7 @@ class Scanner {
   std::string_view m_text;
   const ScanNotes& m_notes;
   std::size_t m_at = 0;
-  std::vector<bool> m_open;  // true for an object, false for an array
+  BitStack m_open;  // set for an object, clear for an array
   std::size_t m_depth = 0;
   std::string m_key;  // the key of the top-level member being read, when recorded
   std::size_t m_value_start = 0;
