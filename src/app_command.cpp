@@ -58,10 +58,7 @@ void write_result(args::Command command, bool json, const std::string& result, s
     out.flush();
     return;
   }
-  static const nlohmann::json unreadable;
-  const auto value = rpc::parse_value(result);
-  // Both sides are lvalues, so the parsed value is bound, never copied.
-  const std::string text = text::render(command, value ? *value : unreadable);
+  const std::string text = text::render(command, result);
   if (text.empty()) return;
   out << text;
   out.flush();

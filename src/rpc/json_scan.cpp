@@ -97,6 +97,14 @@ class Scanner {
  public:
   Scanner(std::string_view text, const ScanNotes& notes) : m_text(text), m_notes(notes) {}
 
+  // The unescaped text of the string whose quotation mark is at `at`.
+  std::string decoded_string(std::size_t at) {
+    m_at = at;
+    std::string out;
+    string(&out);
+    return out;
+  }
+
   std::optional<std::size_t> run() {
     skip_space();
     if (m_notes.members != nullptr && peek() != '{') return std::nullopt;
@@ -332,6 +340,10 @@ class Scanner {
 
 std::optional<std::size_t> scan_json(std::string_view text, const ScanNotes& notes) {
   return Scanner(text, notes).run();
+}
+
+std::string decode_string(std::string_view text, std::size_t at) {
+  return Scanner(text, {}).decoded_string(at);
 }
 
 }  // namespace rpc

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,5 +22,9 @@ struct ScanNotes {
 // spaces, tabs, carriage returns and line feeds, in one pass, without recursion, using one bit
 // per level of nesting. Gives the deepest nesting of arrays and objects, or none when refused.
 std::optional<std::size_t> scan_json(std::string_view text, const ScanNotes& notes);
+
+// The unescaped text of the string whose opening quotation mark is at `at` in `text`, a text
+// scan_json accepted; each unpaired surrogate escape becomes U+FFFD, as member keys do.
+std::string decode_string(std::string_view text, std::size_t at);
 
 }  // namespace rpc

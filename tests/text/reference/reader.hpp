@@ -1,0 +1,14 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace reference {
+
+// The result as the JSON library reads it, by rpc::parse_value, except that a number too large
+// for a double reads as null where it stands instead of making the whole result unreadable.
+std::optional<nlohmann::json> read(std::string_view text);
+
+}  // namespace reference
