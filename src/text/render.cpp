@@ -144,7 +144,9 @@ std::string render(args::Command command, std::string_view result_text) {
   // A result that can't be read renders as null, which shows what every field's absence shows.
   const auto tape = Tape::read(result_text);
   const Value result = tape ? tape->root() : Value();
+  // The text is rarely longer than the JSON it shows; pages reserved but not written cost nothing.
   std::string out;
+  out.reserve(result_text.size());
   command_lines(out, command, result);
   trailer(out, result);
   return out;
