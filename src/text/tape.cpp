@@ -57,6 +57,9 @@ std::optional<Tape> Tape::read(std::string_view text) {
   const auto depth = rpc::scan_json(text, {});
   if (!depth || *depth > static_cast<std::size_t>(rpc::max_depth)) return std::nullopt;
   Tape tape(text);
+  // Results hold a value every twenty bytes or so: room for them all at once spares copying the
+  // nodes as they grow, and room not written costs no memory.
+  tape.m_nodes.reserve(text.size() / 16);
   tape.add(tape.skip_space(0));
   return tape;
 }
