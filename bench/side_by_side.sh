@@ -74,15 +74,15 @@ search_row() {
 
 serve search 1
 same_output
-search_row 1 json 150
+search_row 1 json 200
 serve search 64
 same_output
-search_row 64 json 15
+search_row 64 json 25
 serve nested 1
 same_output
 floor_run=("$floor" "$sock" search) olvek_run=("$olvek" --socket "$sock" --json search x)
-row "262,000 levels, json" 150 1
+row "262,000 levels, json" 200 1
 serve search 1
-search_row 1 text 40
+search_row 1 text 100
 serve search 64
-search_row 64 text 5
+search_row 64 text 10
