@@ -196,17 +196,23 @@ nlohmann::json Value::json() const {
   if (m_tape == nullptr) return nullptr;
   const Tape::Node& node = m_tape->m_nodes[m_index];
   switch (node.kind) {
-    case Tape::Kind::null: return nullptr;
-    case Tape::Kind::yes: return true;
-    case Tape::Kind::no: return false;
-    case Tape::Kind::string: return std::string(string());
-    case Tape::Kind::number: return number_json(m_tape->m_text.substr(node.begin, node.end - node.begin));
+    case Tape::Kind::null:
+      return nullptr;
+    case Tape::Kind::yes:
+      return true;
+    case Tape::Kind::no:
+      return false;
+    case Tape::Kind::string:
+      return std::string(string());
+    case Tape::Kind::number:
+      return number_json(m_tape->m_text.substr(node.begin, node.end - node.begin));
     case Tape::Kind::array: {
       auto array = nlohmann::json::array();
       for (const Value element : elements()) array.push_back(element.json());
       return array;
     }
-    case Tape::Kind::object: break;
+    case Tape::Kind::object:
+      break;
   }
   auto object = nlohmann::json::object();
   const auto& nodes = m_tape->m_nodes;

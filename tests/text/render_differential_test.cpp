@@ -17,10 +17,9 @@ namespace {
 
 using args::Command;
 
-constexpr std::array commands = {Command::Status, Command::Search,  Command::Read,
-                                 Command::Pages,  Command::Links,   Command::Context,
-                                 Command::Open,   Command::Append,  Command::Set,
-                                 Command::Delete, Command::Revert};
+constexpr std::array commands = {Command::Status, Command::Search,  Command::Read,  Command::Pages,
+                                 Command::Links,  Command::Context, Command::Open,  Command::Append,
+                                 Command::Set,    Command::Delete,  Command::Revert};
 
 ::testing::AssertionResult renders_alike(std::string_view result) {
   const auto tree = reference::read(result);
@@ -30,7 +29,8 @@ constexpr std::array commands = {Command::Status, Command::Search,  Command::Rea
     if (actual != expected) {
       return ::testing::AssertionFailure()
              << args::name(command) << " of " << ::testing::PrintToString(result) << "\n gives "
-             << ::testing::PrintToString(actual) << "\n, was " << ::testing::PrintToString(expected);
+             << ::testing::PrintToString(actual) << "\n, was "
+             << ::testing::PrintToString(expected);
     }
   }
   return ::testing::AssertionSuccess();
@@ -44,7 +44,9 @@ class ResultMaker {
   std::string result() { return object(0); }
 
  private:
-  std::size_t pick(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(m_random); }
+  std::size_t pick(std::size_t n) {
+    return std::uniform_int_distribution<std::size_t>(0, n - 1)(m_random);
+  }
 
   template <std::size_t N>
   std::string_view one_of(const std::array<std::string_view, N>& items) {
@@ -55,23 +57,48 @@ class ResultMaker {
 
   std::string key() {
     static constexpr std::array<std::string_view, 48> keys = {
-        "query", "next", "hits", "pages", "total", "page", "title", "opened", "window", "focus",
-        "scrolled", "added", "ref", "block", "deleted", "keptUserBullets", "removed",
-        "restored", "skipped", "reason", "session", "dryRun", "path", "text", "createdAt",
-        "matched", "task", "guest", "embed", "mirrorOf", "mirrors", "masked", "collapsed",
-        "blocks", "backlinks", "journal", "depth", "focused", "selection", "truncated",
-        "linkedFrom", "windows", "front", "t\\u0069tle", "r\\u0065f", "hit\\u0073", "", "other"};
+        "query",     "next",        "hits",      "pages",           "total",      "page",
+        "title",     "opened",      "window",    "focus",           "scrolled",   "added",
+        "ref",       "block",       "deleted",   "keptUserBullets", "removed",    "restored",
+        "skipped",   "reason",      "session",   "dryRun",          "path",       "text",
+        "createdAt", "matched",     "task",      "guest",           "embed",      "mirrorOf",
+        "mirrors",   "masked",      "collapsed", "blocks",          "backlinks",  "journal",
+        "depth",     "focused",     "selection", "truncated",       "linkedFrom", "windows",
+        "front",     "t\\u0069tle", "r\\u0065f", "hit\\u0073",      "",           "other"};
     return "\"" + std::string(one_of(keys)) + "\"";
   }
 
   std::string scalar() {
-    static constexpr std::array<std::string_view, 30> scalars = {
-        "0", "1", "-0", "7", "3", "18446744073709551615", "18446744073709551616", "-3", "2.0",
-        "0.5", "1e2", "1E0", "1e400", "-1e400", "1e-400", "123456789012345678901234567890",
-        "3.14159", "true", "false", "null", R"("c41d9e07")", R"("Berlin › plans")",
-        R"("2026-09-01T18:22:05.120")", R"("2026-09-01")", R"("main")", R"("a\n\"b\"\\c")",
-        R"("nul\u0000kept")", R"("lone \ud800 and \udc00")", R"("pair \ud83d\ude00")",
-        R"("todo")"};
+    static constexpr std::array<std::string_view, 30> scalars = {"0",
+                                                                 "1",
+                                                                 "-0",
+                                                                 "7",
+                                                                 "3",
+                                                                 "18446744073709551615",
+                                                                 "18446744073709551616",
+                                                                 "-3",
+                                                                 "2.0",
+                                                                 "0.5",
+                                                                 "1e2",
+                                                                 "1E0",
+                                                                 "1e400",
+                                                                 "-1e400",
+                                                                 "1e-400",
+                                                                 "123456789012345678901234567890",
+                                                                 "3.14159",
+                                                                 "true",
+                                                                 "false",
+                                                                 "null",
+                                                                 R"("c41d9e07")",
+                                                                 R"("Berlin › plans")",
+                                                                 R"("2026-09-01T18:22:05.120")",
+                                                                 R"("2026-09-01")",
+                                                                 R"("main")",
+                                                                 R"("a\n\"b\"\\c")",
+                                                                 R"("nul\u0000kept")",
+                                                                 R"("lone \ud800 and \udc00")",
+                                                                 R"("pair \ud83d\ude00")",
+                                                                 R"("todo")"};
     return std::string(one_of(scalars));
   }
 
@@ -127,7 +154,14 @@ TEST(RenderDifferential, SameBytesOnHandWrittenResults) {
       R"({"page":{"title":"Berlin plans","blocks":3,"backlinks":2,"ref":"p1"},"focus":"b","blocks":[{"depth":0,"text":"a","ref":"a"},{"depth":200,"text":"","ref":"b","embed":{"title":"E"},"mirrorOf":"m","guest":true,"masked":true}],"selection":"s","truncated":true,"linkedFrom":{"total":2,"hits":[{"ref":"x"}]},"windows":[{"window":"main","page":{"title":"T"},"front":true},{"window":"w2","title":"U"}]})",
       R"({"appVersion":"1.0","protocol":1,"nested":{"b":1,"a":[1.5,-0,1e400,{"z":null,"y":"\u00e9"}],"a":2},"big":18446744073709551616})",
       R"({"removed":["a"],"restored":[],"skipped":[{"ref":"r","reason":"edited"}],"dryRun":true,"session":"s1"})",
-      "null", "[]", "\"text\"", "1e400", "{}", "{\"next\":\"c\\u0032\"}", "not json", "",
+      "null",
+      "[]",
+      "\"text\"",
+      "1e400",
+      "{}",
+      "{\"next\":\"c\\u0032\"}",
+      "not json",
+      "",
   };
   for (const std::string_view result : results) EXPECT_TRUE(renders_alike(result));
 }
