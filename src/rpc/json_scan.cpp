@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -41,6 +43,14 @@ std::size_t plain_prefix(const char* at) {
 bool is_plain(char c) {
   const auto byte = static_cast<unsigned char>(c);
   return byte >= 0x20 && byte < 0x80 && c != '"' && c != '\\';
+}
+
+// Whether the number `token` reads as a finite double: an integer of up to 308 digits always
+// does; otherwise the C library's conversion, the one the JSON library uses, decides.
+bool fits_a_double(std::string_view token) {
+  if (token.size() <= 308 && token.find_first_of(".eE") == std::string_view::npos) return true;
+  const std::string copy(token);
+  return !std::isinf(std::strtod(copy.c_str(), nullptr));
 }
 
 // The value of one hexadecimal digit, or -1.
@@ -141,18 +151,57 @@ class Scanner {
   // One value: a whole scalar, or the opening of a container.
   bool value(Expect& next) {
     next = Expect::after_value;
+    const std::size_t start = m_at;
     switch (peek()) {
       case '{': return open(true, '}', Expect::key, next);
       case '[': return open(false, ']', Expect::value, next);
-      case '"': return string(nullptr);
-      case 't': return literal("true");
-      case 'f': return literal("false");
-      case 'n': return literal("null");
-      default: return number();
+      case '"': return string(nullptr) && note_string(start);
+      case 't': return literal("true") && note(TapeNode::Kind::yes, start);
+      case 'f': return literal("false") && note(TapeNode::Kind::no, start);
+      case 'n': return literal("null") && note(TapeNode::Kind::null, start);
+      default: return number() && note_number(start);
     }
   }
 
+  // Puts the value from `start` to here on the tape, when there is one.
+  bool note(TapeNode::Kind kind, std::size_t start) { return note(kind, start, m_at, false); }
+
+  bool note(TapeNode::Kind kind, std::size_t begin, std::size_t end, bool escaped) {
+    if (m_notes.tape == nullptr) return true;
+    const auto index = static_cast<std::uint32_t>(m_notes.tape->size());
+    m_notes.tape->push_back({kind, escaped, static_cast<std::uint32_t>(begin),
+                             static_cast<std::uint32_t>(end), index + 1});
+    return true;
+  }
+
+  // The string just read, whose quotation mark was at `start`, by its body.
+  bool note_string(std::size_t start) {
+    return note(TapeNode::Kind::string, start + 1, m_at - 1, m_escaped);
+  }
+
+  bool note_number(std::size_t start) {
+    if (m_notes.tape == nullptr) return true;
+    const bool finite = fits_a_double(m_text.substr(start, m_at - start));
+    return note(finite ? TapeNode::Kind::number : TapeNode::Kind::null, start);
+  }
+
+  // Opens a container on the tape; closed by close_node.
+  void open_node(bool is_object) {
+    if (m_notes.tape == nullptr) return;
+    m_open_nodes.push_back(static_cast<std::uint32_t>(m_notes.tape->size()));
+    note(is_object ? TapeNode::Kind::object : TapeNode::Kind::array, m_at);
+  }
+
+  void close_node() {
+    if (m_notes.tape == nullptr) return;
+    TapeNode& node = (*m_notes.tape)[m_open_nodes.back()];
+    m_open_nodes.pop_back();
+    node.end = static_cast<std::uint32_t>(m_at);
+    node.after = static_cast<std::uint32_t>(m_notes.tape->size());
+  }
+
   bool open(bool is_object, char closer, Expect first, Expect& next) {
+    open_node(is_object);
     ++m_at;
     m_open.push(is_object);
     m_depth = std::max(m_depth, m_open.size());
@@ -160,6 +209,7 @@ class Scanner {
     if (peek() == closer) {
       ++m_at;
       m_open.pop();
+      close_node();
       next = Expect::after_value;
     } else {
       next = first;
@@ -173,7 +223,9 @@ class Scanner {
     // Keys of nested objects must leave the top-level member's key and start alone.
     const bool record = at_member_level();
     if (record) m_key.clear();
+    const std::size_t start = m_at;
     if (!string(record ? &m_key : nullptr)) return false;
+    note_string(start);
     skip_space();
     if (peek() != ':') return false;
     ++m_at;
@@ -201,6 +253,7 @@ class Scanner {
     if (c != (in_object ? '}' : ']')) return false;
     ++m_at;
     m_open.pop();
+    close_node();
     next = Expect::after_value;
     return true;
   }
@@ -242,6 +295,7 @@ class Scanner {
   // of that one sequence, so each byte of the text is looked at once.
   bool string(std::string* decoded) {
     ++m_at;
+    m_escaped = false;
     while (true) {
       const std::size_t run = m_at;
       skip_plain();
@@ -274,6 +328,7 @@ class Scanner {
   }
 
   bool escape(std::string* decoded) {
+    m_escaped = true;
     const std::size_t backslash = m_at;
     m_at += 2;
     char plain = 0;
@@ -334,6 +389,8 @@ class Scanner {
   std::size_t m_depth = 0;
   std::string m_key;  // the key of the top-level member being read, when recorded
   std::size_t m_value_start = 0;
+  bool m_escaped = false;                   // whether the last string read held an escape
+  std::vector<std::uint32_t> m_open_nodes;  // the tape's open containers, when taping
 };
 
 }  // namespace

@@ -1,9 +1,7 @@
 #include "text/tape.hpp"
 
 #include <cerrno>
-#include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -12,22 +10,6 @@
 
 namespace text {
 namespace {
-
-std::uint32_t offset(std::size_t at) { return static_cast<std::uint32_t>(at); }
-
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-bool is_number_byte(char c) {
-  return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
-}
-
-// Whether the number `token` reads as a finite double: an integer of up to 308 digits always
-// does; otherwise the C library's conversion, the one the JSON library uses, decides.
-bool fits_a_double(std::string_view token) {
-  if (token.size() <= 308 && token.find_first_of(".eE") == std::string_view::npos) return true;
-  const std::string copy(token);
-  return !std::isinf(std::strtod(copy.c_str(), nullptr));
-}
 
 // The number `token` as the JSON library reads it: an integer that fits 64 bits as one (signed
 // when it has a sign), anything else as a double.
@@ -52,72 +34,13 @@ nlohmann::json number_json(std::string_view token) {
 std::optional<Tape> Tape::read(std::string_view text) {
   // Offsets are 32 bits: a result past 4 GiB can't be read, as it never fit in memory as a tree.
   if (text.size() > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
-  // Only valid text of bounded depth comes further, so the builder checks nothing and its
-  // recursion is bounded.
-  const auto depth = rpc::scan_json(text, {});
-  if (!depth || *depth > static_cast<std::size_t>(rpc::max_depth)) return std::nullopt;
   Tape tape(text);
   // Results hold a value every twenty bytes or so: room for them all at once spares copying the
   // nodes as they grow, and room not written costs no memory.
   tape.m_nodes.reserve(text.size() / 16);
-  tape.add(tape.skip_space(0));
+  const auto depth = rpc::scan_json(text, {.tape = &tape.m_nodes});
+  if (!depth || *depth > static_cast<std::size_t>(rpc::max_depth)) return std::nullopt;
   return tape;
-}
-
-std::size_t Tape::skip_space(std::size_t at) const {
-  while (at < m_text.size() && is_space(m_text[at])) ++at;
-  return at;
-}
-
-std::size_t Tape::add(std::size_t at) {
-  const char c = m_text[at];
-  if (c == '"') return add_string(at);
-  if (c == 't' || c == 'f' || c == 'n') {
-    const Kind kind = c == 't' ? Kind::yes : c == 'f' ? Kind::no : Kind::null;
-    const std::size_t end = at + (c == 'f' ? 5 : 4);
-    m_nodes.push_back({kind, false, offset(at), offset(end), offset(m_nodes.size() + 1)});
-    return end;
-  }
-  if (c != '{' && c != '[') return add_number(at);
-  const std::size_t index = m_nodes.size();
-  const bool object = c == '{';
-  m_nodes.push_back({object ? Kind::object : Kind::array, false, offset(at), 0, 0});
-  at = skip_space(at + 1);
-  while (m_text[at] != (object ? '}' : ']')) {
-    if (object) at = skip_space(skip_space(add_string(at)) + 1);  // the key and its colon
-    at = skip_space(add(at));
-    if (m_text[at] == ',') at = skip_space(at + 1);
-  }
-  ++at;
-  m_nodes[index].end = offset(at);
-  m_nodes[index].after = offset(m_nodes.size());
-  return at;
-}
-
-std::size_t Tape::add_string(std::size_t at) {
-  const std::size_t body = at + 1;
-  std::size_t close = body;
-  // A quotation mark ends the string unless an odd run of backslashes escapes it.
-  for (;;) {
-    const void* quote = std::memchr(m_text.data() + close, '"', m_text.size() - close);
-    close = static_cast<std::size_t>(static_cast<const char*>(quote) - m_text.data());
-    std::size_t backslashes = 0;
-    while (close - backslashes > body && m_text[close - backslashes - 1] == '\\') ++backslashes;
-    if (backslashes % 2 == 0) break;
-    ++close;
-  }
-  const bool escaped = std::memchr(m_text.data() + body, '\\', close - body) != nullptr;
-  m_nodes.push_back(
-      {Kind::string, escaped, offset(body), offset(close), offset(m_nodes.size() + 1)});
-  return close + 1;
-}
-
-std::size_t Tape::add_number(std::size_t at) {
-  std::size_t end = at;
-  while (end < m_text.size() && is_number_byte(m_text[end])) ++end;
-  const Kind kind = fits_a_double(m_text.substr(at, end - at)) ? Kind::number : Kind::null;
-  m_nodes.push_back({kind, false, offset(at), offset(end), offset(m_nodes.size() + 1)});
-  return end;
 }
 
 std::string_view Tape::string_of(const Node& node) const {
@@ -126,23 +49,23 @@ std::string_view Tape::string_of(const Node& node) const {
 }
 
 bool Value::is_null() const {
-  return m_tape == nullptr || m_tape->m_nodes[m_index].kind == Tape::Kind::null;
+  return m_tape == nullptr || m_tape->m_nodes[m_index].kind == Tape::Node::Kind::null;
 }
 
 bool Value::is_object() const {
-  return m_tape != nullptr && m_tape->m_nodes[m_index].kind == Tape::Kind::object;
+  return m_tape != nullptr && m_tape->m_nodes[m_index].kind == Tape::Node::Kind::object;
 }
 
 bool Value::is_array() const {
-  return m_tape != nullptr && m_tape->m_nodes[m_index].kind == Tape::Kind::array;
+  return m_tape != nullptr && m_tape->m_nodes[m_index].kind == Tape::Node::Kind::array;
 }
 
 bool Value::is_string() const {
-  return m_tape != nullptr && m_tape->m_nodes[m_index].kind == Tape::Kind::string;
+  return m_tape != nullptr && m_tape->m_nodes[m_index].kind == Tape::Node::Kind::string;
 }
 
 bool Value::is_true() const {
-  return m_tape != nullptr && m_tape->m_nodes[m_index].kind == Tape::Kind::yes;
+  return m_tape != nullptr && m_tape->m_nodes[m_index].kind == Tape::Node::Kind::yes;
 }
 
 std::string_view Value::string() const {
@@ -153,7 +76,7 @@ std::string_view Value::string() const {
 std::optional<std::uint64_t> Value::count() const {
   if (m_tape == nullptr) return std::nullopt;
   const Tape::Node& node = m_tape->m_nodes[m_index];
-  if (node.kind != Tape::Kind::number) return std::nullopt;
+  if (node.kind != Tape::Node::Kind::number) return std::nullopt;
   // "-0" is signed, and fractions, exponents and integers past 64 bits read as doubles.
   std::uint64_t value = 0;
   for (std::uint32_t at = node.begin; at < node.end; ++at) {
@@ -196,22 +119,22 @@ nlohmann::json Value::json() const {
   if (m_tape == nullptr) return nullptr;
   const Tape::Node& node = m_tape->m_nodes[m_index];
   switch (node.kind) {
-    case Tape::Kind::null:
+    case Tape::Node::Kind::null:
       return nullptr;
-    case Tape::Kind::yes:
+    case Tape::Node::Kind::yes:
       return true;
-    case Tape::Kind::no:
+    case Tape::Node::Kind::no:
       return false;
-    case Tape::Kind::string:
+    case Tape::Node::Kind::string:
       return std::string(string());
-    case Tape::Kind::number:
+    case Tape::Node::Kind::number:
       return number_json(m_tape->m_text.substr(node.begin, node.end - node.begin));
-    case Tape::Kind::array: {
+    case Tape::Node::Kind::array: {
       auto array = nlohmann::json::array();
       for (const Value element : elements()) array.push_back(element.json());
       return array;
     }
-    case Tape::Kind::object:
+    case Tape::Node::Kind::object:
       break;
   }
   auto object = nlohmann::json::object();

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "rpc/json_scan.hpp"
+
 namespace text {
 
 class Tape;
@@ -80,8 +82,9 @@ class List {
   std::uint32_t m_end = 0;
 };
 
-// Every value of a result text as a node with offsets into the text, in text order, so reading
-// a member costs a walk over its siblings and a string is unescaped only when it is read. The
+// Every value of a result text as a node with offsets into the text, in text order, put down by
+// the scanner in its one pass, so reading a member costs a walk over its siblings and a string
+// is unescaped only when it is read. The
 // text must outlive the tape; a tape is not moved once values are taken from it.
 class Tape {
  public:
@@ -94,20 +97,9 @@ class Tape {
  private:
   friend class Value;
   friend class List;
-  enum class Kind : std::uint8_t { null, yes, no, string, number, object, array };
-  struct Node {
-    Kind kind;
-    bool escaped;         // a string holding a backslash
-    std::uint32_t begin;  // a string's body, inside its quotation marks; else the whole value
-    std::uint32_t end;
-    std::uint32_t after;  // the index of the node after this value and everything inside it
-  };
+  using Node = rpc::TapeNode;
 
   explicit Tape(std::string_view text) : m_text(text) {}
-  std::size_t add(std::size_t at);
-  std::size_t add_string(std::size_t at);
-  std::size_t add_number(std::size_t at);
-  std::size_t skip_space(std::size_t at) const;
   std::string_view string_of(const Node& node) const;
 
   std::string_view m_text;
