@@ -103,6 +103,9 @@ class BitStack {
 
 // A pushdown automaton over the text: the stack of open containers is the only state that grows
 // with depth, one bit per level (object or array), so no input can exhaust the call stack.
+// With `taping`, every value also goes on the tape the notes hold; without, no step of the
+// scan pays for it.
+template <bool taping>
 class Scanner {
  public:
   Scanner(std::string_view text, const ScanNotes& notes) : m_text(text), m_notes(notes) {}
@@ -167,7 +170,7 @@ class Scanner {
   bool note(TapeNode::Kind kind, std::size_t start) { return note(kind, start, m_at, false); }
 
   bool note(TapeNode::Kind kind, std::size_t begin, std::size_t end, bool escaped) {
-    if (m_notes.tape == nullptr) return true;
+    if constexpr (!taping) return true;
     const auto index = static_cast<std::uint32_t>(m_notes.tape->size());
     m_notes.tape->push_back({kind, escaped, static_cast<std::uint32_t>(begin),
                              static_cast<std::uint32_t>(end), index + 1});
@@ -180,20 +183,20 @@ class Scanner {
   }
 
   bool note_number(std::size_t start) {
-    if (m_notes.tape == nullptr) return true;
+    if constexpr (!taping) return true;
     const bool finite = fits_a_double(m_text.substr(start, m_at - start));
     return note(finite ? TapeNode::Kind::number : TapeNode::Kind::null, start);
   }
 
   // Opens a container on the tape; closed by close_node.
   void open_node(bool is_object) {
-    if (m_notes.tape == nullptr) return;
+    if constexpr (!taping) return;
     m_open_nodes.push_back(static_cast<std::uint32_t>(m_notes.tape->size()));
     note(is_object ? TapeNode::Kind::object : TapeNode::Kind::array, m_at);
   }
 
   void close_node() {
-    if (m_notes.tape == nullptr) return;
+    if constexpr (!taping) return;
     TapeNode& node = (*m_notes.tape)[m_open_nodes.back()];
     m_open_nodes.pop_back();
     node.end = static_cast<std::uint32_t>(m_at);
@@ -396,11 +399,12 @@ class Scanner {
 }  // namespace
 
 std::optional<std::size_t> scan_json(std::string_view text, const ScanNotes& notes) {
-  return Scanner(text, notes).run();
+  if (notes.tape != nullptr) return Scanner<true>(text, notes).run();
+  return Scanner<false>(text, notes).run();
 }
 
 std::string decode_string(std::string_view text, std::size_t at) {
-  return Scanner(text, {}).decoded_string(at);
+  return Scanner<false>(text, {}).decoded_string(at);
 }
 
 }  // namespace rpc
