@@ -46,13 +46,10 @@ install: configure
 uninstall:
 	@cmake -DMANIFEST=build/release/install_manifest.txt -P cmake/uninstall.cmake
 
-# Benchmarks, never part of the tests: rendering and passing through large results.
+# Benchmarks, never part of the tests: each call side by side with a minimal C client.
 bench: deps
 	scripts/install-deps bench
-	cmake --preset bench
-	cmake --build --preset bench -j $(JOBS)
-	build/bench/bench/olvek_render_bench
-	bench/passthrough.sh build/bench
+	JOBS=$(JOBS) bench/side_by_side.sh build/bench
 
 # About a minute of fuzzing in all: each target in turn, seeded from the tests and the JSON
 # conformance files. Any crash, leak, sanitizer report, slow input or memory blow-up fails.

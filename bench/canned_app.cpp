@@ -1,5 +1,6 @@
 // A stand-in app for benchmarks: on every connection it answers the greeting, then answers the
-// one request with the same large result, prepared once. Usage: olvek_canned_app SOCKET MEGABYTES
+// one request with the same result, prepared once.
+// Usage: olvek_canned_app SOCKET status | SOCKET search MEGABYTES | SOCKET nested MEGABYTES
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -28,6 +29,42 @@ std::string search_result(std::size_t bytes) {
   }
   text += "]}";
   return text;
+}
+
+// A status result shaped like the app's.
+std::string status_result() {
+  return R"({"appVersion":"bench","protocol":1,"notebook":"Main","pages":1200,"journal":true,)"
+         R"("selection":{"page":"Berlin plans","ref":"10000001"}})";
+}
+
+// Arrays nested `levels` deep around one string, at least `bytes` bytes in all: the deepest
+// result a reply can carry, which JSON mode passes through.
+std::string nested_result(std::size_t bytes) {
+  constexpr std::size_t levels = 262000;
+  const std::size_t filler = bytes > 2 * levels + 2 ? bytes - 2 * levels - 2 : 0;
+  std::string text;
+  text.reserve(2 * levels + filler + 2);
+  text.append(levels, '[');
+  text += '"';
+  text.append(filler, 'x');
+  text += '"';
+  text.append(levels, ']');
+  return text;
+}
+
+// The result `argv` asks for, or none for a usage error.
+bool result_of(int argc, char** argv, std::string& result) {
+  const std::string_view kind = argc >= 3 ? argv[2] : "";
+  if (kind == "status" && argc == 3) {
+    result = status_result();
+    return true;
+  }
+  if ((kind == "search" || kind == "nested") && argc == 4) {
+    const std::size_t bytes = std::strtoull(argv[3], nullptr, 10) << 20;
+    result = kind == "search" ? search_result(bytes) : nested_result(bytes);
+    return true;
+  }
+  return false;
 }
 
 // Reads up to and including the next line feed; false when the client went away first.
@@ -69,17 +106,19 @@ int listen_on(const char* path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fputs("usage: olvek_canned_app SOCKET MEGABYTES\n", stderr);
+  std::string result;
+  if (!result_of(argc, argv, result)) {
+    std::fputs("usage: olvek_canned_app SOCKET status | SOCKET search MEGABYTES | "
+               "SOCKET nested MEGABYTES\n",
+               stderr);
     return 2;
   }
   ::signal(SIGPIPE, SIG_IGN);
-  const std::size_t megabytes = std::strtoull(argv[2], nullptr, 10);
   const std::string hello =
       R"({"id":1,"jsonrpc":"2.0","result":{"appVersion":"bench","protocol":1}})"
       "\n";
   const std::string reply =
-      R"({"id":2,"jsonrpc":"2.0","result":)" + search_result(megabytes << 20) + "}\n";
+      R"({"id":2,"jsonrpc":"2.0","result":)" + result + "}\n";
   const int listener = listen_on(argv[1]);
   if (listener < 0) {
     std::perror("olvek_canned_app");

@@ -1,10 +1,10 @@
-// Text rendering of large search results: the time per byte should stay flat as the result grows.
+// Text rendering of large search results, reading included: the time per byte should stay flat
+// as the result grows.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include <benchmark/benchmark.h>
-#include <nlohmann/json.hpp>
 
 #include "text/render.hpp"
 #include "text/visible.hpp"
@@ -28,13 +28,8 @@ std::string search_result(std::size_t bytes) {
 
 void BM_RenderSearch(benchmark::State& state) {
   const std::string text = search_result(static_cast<std::size_t>(state.range(0)));
-  const auto result = nlohmann::json::parse(text, nullptr, false);
-  if (result.is_discarded()) {
-    state.SkipWithError("fixture is not JSON");
-    return;
-  }
   for (auto _ : state) {
-    benchmark::DoNotOptimize(text::render(args::Command::Search, result));
+    benchmark::DoNotOptimize(text::render(args::Command::Search, text));
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                           static_cast<std::int64_t>(text.size()));
@@ -44,9 +39,8 @@ void BM_RenderSearch(benchmark::State& state) {
 // What reaches a terminal: the rendering with its control characters made visible.
 void BM_RenderSearchShownVisibly(benchmark::State& state) {
   const std::string text = search_result(static_cast<std::size_t>(state.range(0)));
-  const auto result = nlohmann::json::parse(text, nullptr, false);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(text::visible(text::render(args::Command::Search, result)));
+    benchmark::DoNotOptimize(text::visible(text::render(args::Command::Search, text)));
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                           static_cast<std::int64_t>(text.size()));

@@ -17,3 +17,21 @@ endif()
 if(CMAKE_BUILD_TYPE STREQUAL "Debug")
   target_compile_definitions(olvek_settings INTERFACE _GLIBCXX_ASSERTIONS)
 endif()
+
+# The release program on Linux links statically as a position-independent executable: no shared
+# C++ runtime to load and relocate at every start, and addresses stay randomised. It is safe
+# because the tool uses no name services, dlopen or iconv. Dropping the unused sections of the
+# static runtime leaves fewer pages to fault in at start. Everything linked in must be
+# position-independent, which not every compiler makes by default. macOS links as its
+# toolchain does.
+set(olvek_static_pie OFF)
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT OLVEK_SANITIZE)
+  set(olvek_static_pie ON)
+  target_compile_options(olvek_settings INTERFACE -fPIE)
+endif()
+# Links the program `target` as the release build wants it.
+function(olvek_link_release target)
+  if(olvek_static_pie)
+    target_link_options(${target} PRIVATE -static-pie -Wl,--gc-sections)
+  endif()
+endfunction()

@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "args/command.hpp"
-#include "rpc/json_reader.hpp"
 #include "rpc/utf8.hpp"
 #include "text/render.hpp"
 #include "text/visible.hpp"
@@ -36,10 +35,8 @@ bool harmless(std::string_view shown) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const auto value = rpc::parse_value(text);
-  const nlohmann::json result = value ? *value : nlohmann::json();
   for (std::size_t i = 0; i < args::command_count; ++i) {
-    const std::string rendered = text::render(static_cast<args::Command>(i), result);
+    const std::string rendered = text::render(static_cast<args::Command>(i), text);
     check(rpc::utf8_valid(rendered));
     const std::string shown = text::visible(rendered);
     check(rpc::utf8_valid(shown) && harmless(shown));

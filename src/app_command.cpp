@@ -7,7 +7,6 @@
 #include "args/params.hpp"
 #include "fail.hpp"
 #include "resolve_socket.hpp"
-#include "rpc/json_reader.hpp"
 #include "rpc/session.hpp"
 #include "stdin_text.hpp"
 #include "text/render.hpp"
@@ -59,9 +58,8 @@ void write_result(args::Command command, bool json, std::string_view result, std
     out.flush();
     return;
   }
-  const auto value = rpc::parse_value(result);
   // Note text must not drive the terminal.
-  const std::string text = text::visible(text::render(command, value ? *value : nlohmann::json()));
+  const std::string text = text::visible(text::render(command, result));
   if (text.empty()) return;
   out << text;
   out.flush();

@@ -1,5 +1,7 @@
 #include "error.hpp"
 
+#include <nlohmann/json.hpp>
+
 namespace standin {
 namespace {
 

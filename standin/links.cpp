@@ -1,6 +1,7 @@
 #include "links.hpp"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "markup.hpp"
 #include "outline.hpp"

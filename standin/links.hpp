@@ -2,7 +2,7 @@
 
 #include <expected>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "error.hpp"
 #include "notebook.hpp"

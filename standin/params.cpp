@@ -1,5 +1,7 @@
 #include "params.hpp"
 
+#include <nlohmann/json.hpp>
+
 namespace standin {
 namespace {
 

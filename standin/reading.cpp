@@ -1,6 +1,7 @@
 #include "reading.hpp"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "markup.hpp"
 

@@ -1,6 +1,7 @@
 #include "views.hpp"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "markup.hpp"

@@ -1,6 +1,7 @@
 #include "windows.hpp"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "clock.hpp"
 #include "outline.hpp"

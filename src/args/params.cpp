@@ -1,5 +1,7 @@
 #include "args/params.hpp"
 
+#include <nlohmann/json.hpp>
+
 namespace args {
 
 nlohmann::json params(const Invocation& inv) {

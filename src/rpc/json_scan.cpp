@@ -1,6 +1,11 @@
 #include "rpc/json_scan.hpp"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdlib>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "rpc/utf8.hpp"
@@ -14,6 +19,39 @@ enum class Expect { value, key, after_value };
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+constexpr std::uint64_t ones = 0x0101010101010101;
+constexpr std::uint64_t high_bits = 0x8080808080808080;
+
+// How many of the eight bytes at `at` are plain string bytes (printable ASCII other than '"' and
+// '\\') before the first that is not, tested together: a zero byte of `w ^ ones * c` marks a
+// byte equal to c, and subtracting ones * 0x20 sets the high bit of every byte below 0x20. A
+// borrow only carries toward later bytes, past a byte that is itself marked, so the first mark
+// is exact. The word is read in little-endian order on every machine, so "later" holds there too.
+std::size_t plain_prefix(const char* at) {
+  std::uint64_t w = 0;
+  std::memcpy(&w, at, sizeof w);
+  if constexpr (std::endian::native == std::endian::big) w = std::byteswap(w);
+  const auto zero_bytes = [](std::uint64_t x) { return (x - ones) & ~x; };
+  const std::uint64_t marks =
+      (zero_bytes(w ^ (ones * '"')) | zero_bytes(w ^ (ones * '\\')) | (w - ones * 0x20) | w) &
+      high_bits;
+  return static_cast<std::size_t>(std::countr_zero(marks)) / 8;
+}
+
+// The plain bytes at the end of a text, too few for a whole word: one at a time.
+bool is_plain(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte >= 0x20 && byte < 0x80 && c != '"' && c != '\\';
+}
+
+// Whether the number `token` reads as a finite double: an integer of up to 308 digits always
+// does; otherwise the C library's conversion, the one the JSON library uses, decides.
+bool fits_a_double(std::string_view token) {
+  if (token.size() <= 308 && token.find_first_of(".eE") == std::string_view::npos) return true;
+  const std::string copy(token);
+  return !std::isinf(std::strtod(copy.c_str(), nullptr));
+}
 
 // The value of one hexadecimal digit, or -1.
 int hex_value(char c) {
@@ -42,11 +80,43 @@ void append_utf8(std::string& out, char32_t cp) {
   }
 }
 
+// The kinds of the open containers, innermost last, one bit per level; grows as deep as the text
+// goes, a word at a time, and keeps its words for the next descent.
+class BitStack {
+ public:
+  bool empty() const { return m_size == 0; }
+  std::size_t size() const { return m_size; }
+  bool top() const { return (m_words[(m_size - 1) / 64] >> ((m_size - 1) % 64) & 1) != 0; }
+  void pop() { --m_size; }
+  void push(bool bit) {
+    if (m_size / 64 == m_words.size()) m_words.push_back(0);
+    const std::uint64_t mask = std::uint64_t{1} << (m_size % 64);
+    std::uint64_t& word = m_words[m_size / 64];
+    word = bit ? word | mask : word & ~mask;
+    ++m_size;
+  }
+
+ private:
+  std::vector<std::uint64_t> m_words;
+  std::size_t m_size = 0;
+};
+
 // A pushdown automaton over the text: the stack of open containers is the only state that grows
 // with depth, one bit per level (object or array), so no input can exhaust the call stack.
+// With `taping`, every value also goes on the tape the notes hold; without, no step of the
+// scan pays for it.
+template <bool taping>
 class Scanner {
  public:
   Scanner(std::string_view text, const ScanNotes& notes) : m_text(text), m_notes(notes) {}
+
+  // The unescaped text of the string whose quotation mark is at `at`.
+  std::string decoded_string(std::size_t at) {
+    m_at = at;
+    std::string out;
+    string(&out);
+    return out;
+  }
 
   std::optional<std::size_t> run() {
     skip_space();
@@ -84,25 +154,65 @@ class Scanner {
   // One value: a whole scalar, or the opening of a container.
   bool value(Expect& next) {
     next = Expect::after_value;
+    const std::size_t start = m_at;
     switch (peek()) {
       case '{': return open(true, '}', Expect::key, next);
       case '[': return open(false, ']', Expect::value, next);
-      case '"': return string(nullptr);
-      case 't': return literal("true");
-      case 'f': return literal("false");
-      case 'n': return literal("null");
-      default: return number();
+      case '"': return string(nullptr) && note_string(start);
+      case 't': return literal("true") && note(TapeNode::Kind::yes, start);
+      case 'f': return literal("false") && note(TapeNode::Kind::no, start);
+      case 'n': return literal("null") && note(TapeNode::Kind::null, start);
+      default: return number() && note_number(start);
     }
   }
 
+  // Puts the value from `start` to here on the tape, when there is one.
+  bool note(TapeNode::Kind kind, std::size_t start) { return note(kind, start, m_at, false); }
+
+  bool note(TapeNode::Kind kind, std::size_t begin, std::size_t end, bool escaped) {
+    if constexpr (!taping) return true;
+    const auto index = static_cast<std::uint32_t>(m_notes.tape->size());
+    m_notes.tape->push_back({kind, escaped, static_cast<std::uint32_t>(begin),
+                             static_cast<std::uint32_t>(end), index + 1});
+    return true;
+  }
+
+  // The string just read, whose quotation mark was at `start`, by its body.
+  bool note_string(std::size_t start) {
+    return note(TapeNode::Kind::string, start + 1, m_at - 1, m_escaped);
+  }
+
+  bool note_number(std::size_t start) {
+    if constexpr (!taping) return true;
+    const bool finite = fits_a_double(m_text.substr(start, m_at - start));
+    return note(finite ? TapeNode::Kind::number : TapeNode::Kind::null, start);
+  }
+
+  // Opens a container on the tape; closed by close_node.
+  void open_node(bool is_object) {
+    if constexpr (!taping) return;
+    m_open_nodes.push_back(static_cast<std::uint32_t>(m_notes.tape->size()));
+    note(is_object ? TapeNode::Kind::object : TapeNode::Kind::array, m_at);
+  }
+
+  void close_node() {
+    if constexpr (!taping) return;
+    TapeNode& node = (*m_notes.tape)[m_open_nodes.back()];
+    m_open_nodes.pop_back();
+    node.end = static_cast<std::uint32_t>(m_at);
+    node.after = static_cast<std::uint32_t>(m_notes.tape->size());
+  }
+
   bool open(bool is_object, char closer, Expect first, Expect& next) {
+    open_node(is_object);
     ++m_at;
-    m_open.push_back(is_object);
+    m_open.push(is_object);
     m_depth = std::max(m_depth, m_open.size());
     skip_space();
     if (peek() == closer) {
       ++m_at;
-      m_open.pop_back();
+      m_open.pop();
+      close_node();
       next = Expect::after_value;
     } else {
       next = first;
@@ -116,7 +226,9 @@ class Scanner {
     // Keys of nested objects must leave the top-level member's key and start alone.
     const bool record = at_member_level();
     if (record) m_key.clear();
+    const std::size_t start = m_at;
     if (!string(record ? &m_key : nullptr)) return false;
+    note_string(start);
     skip_space();
     if (peek() != ':') return false;
     ++m_at;
@@ -134,7 +246,7 @@ class Scanner {
     }
     skip_space();
     const char c = peek();
-    const bool in_object = m_open.back();
+    const bool in_object = m_open.top();
     if (c == ',') {
       ++m_at;
       skip_space();
@@ -143,7 +255,8 @@ class Scanner {
     }
     if (c != (in_object ? '}' : ']')) return false;
     ++m_at;
-    m_open.pop_back();
+    m_open.pop();
+    close_node();
     next = Expect::after_value;
     return true;
   }
@@ -181,27 +294,44 @@ class Scanner {
   }
 
   // The string starting at the current quotation mark; with `decoded`, its unescaped text.
+  // Plain runs are skipped a word at a time; only a byte of 0x80 or more starts a UTF-8 check,
+  // of that one sequence, so each byte of the text is looked at once.
   bool string(std::string* decoded) {
-    const std::size_t start = ++m_at;
+    ++m_at;
+    m_escaped = false;
     while (true) {
+      const std::size_t run = m_at;
+      skip_plain();
+      if (decoded != nullptr) decoded->append(m_text, run, m_at - run);
       if (m_at >= m_text.size()) return false;
-      const char c = m_text[m_at];
+      const auto c = static_cast<unsigned char>(m_text[m_at]);
       if (c == '"') break;
-      if (static_cast<unsigned char>(c) < 0x20) return false;
       if (c == '\\') {
         if (!escape(decoded)) return false;
         continue;
       }
-      if (decoded != nullptr) decoded->push_back(c);
-      ++m_at;
+      if (c < 0x20) return false;
+      const std::size_t length = utf8_sequence_length(m_text, m_at);
+      if (length == 0) return false;
+      if (decoded != nullptr) decoded->append(m_text, m_at, length);
+      m_at += length;
     }
-    // Escapes are ASCII, so checking the raw bytes checks every character the string holds.
-    if (!utf8_valid(m_text.substr(start, m_at - start))) return false;
     ++m_at;
     return true;
   }
 
+  // Moves past the plain bytes of a string body.
+  void skip_plain() {
+    while (m_at + sizeof(std::uint64_t) <= m_text.size()) {
+      const std::size_t plain = plain_prefix(m_text.data() + m_at);
+      m_at += plain;
+      if (plain < sizeof(std::uint64_t)) return;
+    }
+    while (m_at < m_text.size() && is_plain(m_text[m_at])) ++m_at;
+  }
+
   bool escape(std::string* decoded) {
+    m_escaped = true;
     const std::size_t backslash = m_at;
     m_at += 2;
     char plain = 0;
@@ -258,16 +388,23 @@ class Scanner {
   std::string_view m_text;
   const ScanNotes& m_notes;
   std::size_t m_at = 0;
-  std::vector<bool> m_open;  // true for an object, false for an array
+  BitStack m_open;  // set for an object, clear for an array
   std::size_t m_depth = 0;
   std::string m_key;  // the key of the top-level member being read, when recorded
   std::size_t m_value_start = 0;
+  bool m_escaped = false;                   // whether the last string read held an escape
+  std::vector<std::uint32_t> m_open_nodes;  // the tape's open containers, when taping
 };
 
 }  // namespace
 
 std::optional<std::size_t> scan_json(std::string_view text, const ScanNotes& notes) {
-  return Scanner(text, notes).run();
+  if (notes.tape != nullptr) return Scanner<true>(text, notes).run();
+  return Scanner<false>(text, notes).run();
+}
+
+std::string decode_string(std::string_view text, std::size_t at) {
+  return Scanner<false>(text, {}).decoded_string(at);
 }
 
 }  // namespace rpc

@@ -95,9 +95,11 @@ Failure app_failure(std::string_view error_text) {
 // The reply line's result as an offset and a size within `line`, or the failure it gives.
 std::expected<std::pair<std::size_t, std::size_t>, Failure> result_span(std::string_view line,
                                                                         std::uint64_t id) {
-  if (!utf8_valid(line)) return std::unexpected(io_failure(not_utf8));
   const auto members = split_members(line);
-  if (!members) return std::unexpected(unreadable_reply());
+  // The splitter refuses ill-formed UTF-8 too; only a refused line is checked again, to tell it.
+  if (!members) {
+    return std::unexpected(utf8_valid(line) ? unreadable_reply() : io_failure(not_utf8));
+  }
   if (const auto error = members->find("error"); error != members->end()) {
     return std::unexpected(app_failure(error->second));
   }

@@ -3,10 +3,8 @@
 #include <cstddef>
 
 namespace rpc {
-namespace {
 
-// The length of the well-formed sequence at `at`, or 0 when it is ill-formed.
-std::size_t sequence_length(std::string_view s, std::size_t at) {
+std::size_t utf8_sequence_length(std::string_view s, std::size_t at) {
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
   const unsigned char lead = byte(at);
   if (lead < 0x80) return 1;
@@ -33,8 +31,6 @@ std::size_t sequence_length(std::string_view s, std::size_t at) {
   return length;
 }
 
-}  // namespace
-
 bool utf8_valid(std::string_view bytes) {
   std::size_t at = 0;
   while (at < bytes.size()) {
@@ -43,7 +39,7 @@ bool utf8_valid(std::string_view bytes) {
       ++at;
       continue;
     }
-    const std::size_t length = sequence_length(bytes, at);
+    const std::size_t length = utf8_sequence_length(bytes, at);
     if (length == 0) return false;
     at += length;
   }
@@ -55,7 +51,7 @@ std::string utf8_lossy(std::string_view bytes) {
   out.reserve(bytes.size());
   std::size_t at = 0;
   while (at < bytes.size()) {
-    const std::size_t length = sequence_length(bytes, at);
+    const std::size_t length = utf8_sequence_length(bytes, at);
     if (length == 0) {
       out += "\xef\xbf\xbd";
       ++at;

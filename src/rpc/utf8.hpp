@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -7,6 +8,10 @@ namespace rpc {
 
 // Whether `bytes` is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
 bool utf8_valid(std::string_view bytes);
+
+// The length of the well-formed UTF-8 sequence that starts at `at` (inside `bytes`), or 0 when
+// the bytes there are ill-formed.
+std::size_t utf8_sequence_length(std::string_view bytes, std::size_t at);
 
 // `bytes` for display: every ill-formed sequence replaced by U+FFFD.
 std::string utf8_lossy(std::string_view bytes);

@@ -1,5 +1,6 @@
 #include "rpc/wire.hpp"
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace rpc {

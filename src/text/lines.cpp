@@ -25,17 +25,17 @@ void append_joined(std::string& out, const std::vector<std::string>& items,
 }
 
 // The page title, then every string of the hit's path, joined by the crumb separator.
-std::string crumb(const nlohmann::json& hit) {
+std::string crumb(Value hit) {
   std::string text(string_field(field(hit, "page"), "title"));
-  for (const auto& step : list_field(hit, "path")) {
+  for (const Value step : list_field(hit, "path")) {
     if (!step.is_string()) continue;
     text += crumb_separator;
-    text += step.get_ref<const nlohmann::json::string_t&>();
+    text += step.string();
   }
   return text;
 }
 
-void append_hit(std::string& out, std::uint64_t number, const nlohmann::json& hit) {
+void append_hit(std::string& out, std::uint64_t number, Value hit) {
   out += std::to_string(number);
   out += ". ";
   out += string_field(hit, "text");
@@ -57,14 +57,14 @@ void append_hit(std::string& out, std::uint64_t number, const nlohmann::json& hi
 
 }  // namespace
 
-void hits(std::string& out, std::span<const nlohmann::json> items) {
+void hits(std::string& out, List items) {
   std::uint64_t number = 0;
-  for (const auto& hit : items) append_hit(out, ++number, hit);
+  for (const Value hit : items) append_hit(out, ++number, hit);
 }
 
-void refs(std::string& out, std::string_view label, std::span<const nlohmann::json> items) {
+void refs(std::string& out, std::string_view label, List items) {
   bool first = true;
-  for (const auto& item : items) {
+  for (const Value item : items) {
     if (!item.is_string()) continue;
     if (first) {
       out += label;
@@ -72,17 +72,17 @@ void refs(std::string& out, std::string_view label, std::span<const nlohmann::js
     } else {
       out += list_comma;
     }
-    out += item.get_ref<const nlohmann::json::string_t&>();
+    out += item.string();
     first = false;
   }
   if (!first) out += '\n';
 }
 
-std::string flags(const nlohmann::json& bullet) {
+std::string flags(Value bullet) {
   std::vector<std::string> items;
   if (field(bullet, "task").is_string()) items.emplace_back(string_field(bullet, "task"));
   if (flag(bullet, "guest")) items.emplace_back("guest");
-  const auto& embed = field(bullet, "embed");
+  const Value embed = field(bullet, "embed");
   if (field(embed, "title").is_string()) {
     items.push_back("embed: " + std::string(string_field(embed, "title")));
   }
@@ -101,7 +101,7 @@ std::string flags(const nlohmann::json& bullet) {
   return text;
 }
 
-std::string page_line(const nlohmann::json& page) {
+std::string page_line(Value page) {
   const std::string_view title = string_field(page, "title");
   std::vector<std::string> parts;
   if (auto date = date_beside(title, string_field(page, "createdAt")); !date.empty()) {

@@ -1,27 +1,26 @@
 #pragma once
 
-#include <span>
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include "text/tape.hpp"
 
 // The recurring pieces of text output: search hits, ref lists, bullet flags and page lines.
 namespace text {
 
 // Appends to `out` a two-line entry per hit in `items`, numbered from 1; nothing for no hits.
-void hits(std::string& out, std::span<const nlohmann::json> items);
+void hits(std::string& out, List items);
 
 // Appends to `out` the line "`label` ref, ref, ..." of the string elements of `items`, or
 // nothing when none of them is a string.
-void refs(std::string& out, std::string_view label, std::span<const nlohmann::json> items);
+void refs(std::string& out, std::string_view label, List items);
 
 // The bracketed flags of a bullet, after a space (" [todo, guest]"), or the empty text.
-std::string flags(const nlohmann::json& bullet);
+std::string flags(Value bullet);
 
 // The one-line description of a page: title, date, journal, bullet and link counts, ref.
 // Has no line break.
-std::string page_line(const nlohmann::json& page);
+std::string page_line(Value page);
 
 // The creation date to show beside `title`, with a local timestamp's "T" turned into a
 // space; empty when `created` is empty or equal to the title.

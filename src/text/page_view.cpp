@@ -17,13 +17,13 @@ constexpr std::uint64_t max_indent_levels = 100;
 
 // The ref of the bullet to mark. `focused` is only consulted when `focus` is absent, and
 // either one marks a bullet only when it is a string.
-std::optional<std::string_view> focus_ref(const nlohmann::json& result) {
-  const auto& chosen = present(result, "focus") ? field(result, "focus") : field(result, "focused");
+std::optional<std::string_view> focus_ref(Value result) {
+  const Value chosen = present(result, "focus") ? field(result, "focus") : field(result, "focused");
   if (!chosen.is_string()) return std::nullopt;
-  return chosen.get_ref<const nlohmann::json::string_t&>();
+  return chosen.string();
 }
 
-void append_bullet(std::string& out, const nlohmann::json& bullet,
+void append_bullet(std::string& out, Value bullet,
                    std::optional<std::string_view> focus) {
   const std::uint64_t depth = count_field(bullet, "depth").value_or(0);
   out.append(2 * std::min(depth, max_indent_levels), ' ');
@@ -38,7 +38,7 @@ void append_bullet(std::string& out, const nlohmann::json& bullet,
   out += '\n';
 }
 
-void append_linked(std::string& out, const nlohmann::json& linked) {
+void append_linked(std::string& out, Value linked) {
   const std::uint64_t total = count_field(linked, "total").value_or(0);
   if (total == 0) return;
   out += "\nLinked references (";
@@ -47,10 +47,10 @@ void append_linked(std::string& out, const nlohmann::json& linked) {
   hits(out, list_field(linked, "hits"));
 }
 
-void append_windows(std::string& out, std::span<const nlohmann::json> windows) {
+void append_windows(std::string& out, List windows) {
   if (windows.empty()) return;
   out += "\nOpen windows:\n";
-  for (const auto& window : windows) {
+  for (const Value window : windows) {
     out += "  ";
     out += string_field(window, "window");
     out += ": ";
@@ -63,7 +63,7 @@ void append_windows(std::string& out, std::span<const nlohmann::json> windows) {
 
 }  // namespace
 
-void page_view(std::string& out, const nlohmann::json& result) {
+void page_view(std::string& out, Value result) {
   if (field(result, "window").is_string()) {
     out += "window: ";
     out += string_field(result, "window");
@@ -74,7 +74,7 @@ void page_view(std::string& out, const nlohmann::json& result) {
     out += "\n\n";
   }
   const auto focus = focus_ref(result);
-  for (const auto& bullet : list_field(result, "blocks")) append_bullet(out, bullet, focus);
+  for (const Value bullet : list_field(result, "blocks")) append_bullet(out, bullet, focus);
   if (field(result, "selection").is_string()) {
     out += "\nSelected: ";
     out += string_field(result, "selection");

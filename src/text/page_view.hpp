@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include "text/tape.hpp"
 
 namespace text {
 
 // Appends to `out` the view of a page that `read` and `context` answer with: window, page
 // line, bullets with the focused one marked, selection, truncation, linked references and
 // open windows.
-void page_view(std::string& out, const nlohmann::json& result);
+void page_view(std::string& out, Value result);
 
 }  // namespace text

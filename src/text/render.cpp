@@ -1,10 +1,13 @@
 #include "text/render.hpp"
 
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <string_view>
 
 #include "text/fields.hpp"
 #include "text/lines.hpp"
 #include "text/page_view.hpp"
+#include "text/tape.hpp"
 
 namespace text {
 namespace {
@@ -12,10 +15,12 @@ namespace {
 using nlohmann::json;
 
 // Status shows whatever the app reports, so every member is printed: strings bare, the rest
-// as compact JSON (invalid UTF-8 replaced rather than thrown on).
-void status(std::string& out, const json& result) {
+// as compact JSON (invalid UTF-8 replaced rather than thrown on), in the JSON library's own
+// order and number format. Status results are small, so they are built as its values.
+void status(std::string& out, Value result) {
   if (!result.is_object()) return;
-  for (const auto& [key, value] : result.items()) {
+  const json members = result.json();
+  for (const auto& [key, value] : members.items()) {
     out += key;
     out += ": ";
     if (value.is_string()) {
@@ -27,7 +32,7 @@ void status(std::string& out, const json& result) {
   }
 }
 
-void search(std::string& out, const json& result) {
+void search(std::string& out, Value result) {
   const auto found = list_field(result, "hits");
   if (!found.empty()) {
     hits(out, found);
@@ -38,14 +43,14 @@ void search(std::string& out, const json& result) {
   out += "\".\n";
 }
 
-void pages(std::string& out, const json& result) {
-  for (const auto& page : list_field(result, "pages")) {
+void pages(std::string& out, Value result) {
+  for (const Value page : list_field(result, "pages")) {
     out += page_line(page);
     out += '\n';
   }
 }
 
-void links(std::string& out, const json& result) {
+void links(std::string& out, Value result) {
   out += std::to_string(count_field(result, "total").value_or(0));
   out += " linking to ";
   out += string_field(field(result, "page"), "title");
@@ -53,19 +58,19 @@ void links(std::string& out, const json& result) {
   hits(out, list_field(result, "hits"));
 }
 
-void open(std::string& out, const json& result) {
+void open(std::string& out, Value result) {
   out += "Opened \"";
   out += string_field(field(result, "opened"), "title");
   out += "\" in ";
   out += string_field(result, "window") == "main" ? "the main window" : "a pop-out";
-  if (const auto& focus = field(result, "focus"); focus.is_string()) {
+  if (const Value focus = field(result, "focus"); focus.is_string()) {
     out += flag(result, "scrolled") ? ", scrolled to " : "; not scrolled to ";
-    out += focus.get_ref<const json::string_t&>();
+    out += focus.string();
   }
   out += ".\n";
 }
 
-void append(std::string& out, const json& result) {
+void append(std::string& out, Value result) {
   out += "added ";
   out += string_field(field(result, "added"), "ref");
   out += " to ";
@@ -73,18 +78,18 @@ void append(std::string& out, const json& result) {
   out += '\n';
 }
 
-void set(std::string& out, const json& result) {
+void set(std::string& out, Value result) {
   out += "updated ";
   out += string_field(field(result, "block"), "ref");
   out += '\n';
 }
 
-void deletion(std::string& out, const json& result) {
+void deletion(std::string& out, Value result) {
   refs(out, "deleted", list_field(result, "deleted"));
   refs(out, "kept the user's", list_field(result, "keptUserBullets"));
 }
 
-void revert(std::string& out, const json& result) {
+void revert(std::string& out, Value result) {
   const auto removed = list_field(result, "removed");
   const auto restored = list_field(result, "restored");
   const auto skipped = list_field(result, "skipped");
@@ -95,7 +100,7 @@ void revert(std::string& out, const json& result) {
   }
   refs(out, "removed", removed);
   refs(out, "restored", restored);
-  for (const auto& skip : skipped) {
+  for (const Value skip : skipped) {
     out += "skipped ";
     out += string_field(skip, "ref");
     out += ": ";
@@ -105,7 +110,7 @@ void revert(std::string& out, const json& result) {
   if (flag(result, "dryRun")) out += "(dry run, nothing changed)\n";
 }
 
-void command_lines(std::string& out, args::Command command, const json& result) {
+void command_lines(std::string& out, args::Command command, Value result) {
   using args::Command;
   switch (command) {
     case Command::Status: return status(out, result);
@@ -125,18 +130,23 @@ void command_lines(std::string& out, args::Command command, const json& result) 
 }
 
 // Every command's output ends with the cursor of the next batch, when the app gives one.
-void trailer(std::string& out, const json& result) {
-  const auto& next = field(result, "next");
+void trailer(std::string& out, Value result) {
+  const Value next = field(result, "next");
   if (!next.is_string()) return;
   out += "\nMore: --cursor ";
-  out += next.get_ref<const json::string_t&>();
+  out += next.string();
   out += '\n';
 }
 
 }  // namespace
 
-std::string render(args::Command command, const nlohmann::json& result) {
+std::string render(args::Command command, std::string_view result_text) {
+  // A result that can't be read renders as null, which shows what every field's absence shows.
+  const auto tape = Tape::read(result_text);
+  const Value result = tape ? tape->root() : Value();
+  // The text is rarely longer than the JSON it shows; pages reserved but not written cost nothing.
   std::string out;
+  out.reserve(result_text.size());
   command_lines(out, command, result);
   trailer(out, result);
   return out;

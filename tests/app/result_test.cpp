@@ -1,5 +1,8 @@
 // App commands that succeed: the requests the app receives and what reaches standard output.
 #include "app_fixture.hpp"
+
+#include <nlohmann/json.hpp>
+
 #include "text/render.hpp"
 
 namespace app_test {
@@ -90,21 +93,20 @@ TEST_F(AppTest, TextModeRendersTheParsedResult) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args) + " " + c.result.substr(0, 40));
     serve(FakeApp::answering(c.result));
-    const auto value = c.readable ? nlohmann::json::parse(c.result) : nlohmann::json();
-    expect_outcome(olvek(c.args), {text::render(c.command, value), "", 0});
+    const std::string_view shown = c.readable ? std::string_view(c.result) : "null";
+    expect_outcome(olvek(c.args), {text::render(c.command, shown), "", 0});
   }
 }
 
 TEST_F(AppTest, TerminalGetsTextUnlessJsonIsAsked) {
   const std::string result = R"({"added":{"ref":"a1b2"},"page":"2026-01-05"})";
-  const auto parsed = nlohmann::json::parse(result);
   for (const bool json : {false, true}) {
     SCOPED_TRACE(json ? "--json" : "default");
     serve(FakeApp::answering(result));
     auto job = piped(json ? Words{"append", "x", "--json"} : Words{"append", "x"});
     job.stdout_terminal = true;
     const auto run = support::launch(job);
-    EXPECT_EQ(run.out, json ? result + "\n" : text::render(args::Command::Append, parsed));
+    EXPECT_EQ(run.out, json ? result + "\n" : text::render(args::Command::Append, result));
     EXPECT_EQ(run.exit_code, 0);
   }
 }

@@ -1,6 +1,7 @@
 #include "args/params.hpp"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "args/parse.hpp"
 

@@ -1,42 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "rpc/json_reader.hpp"
 #include "rpc/reply.hpp"
+#include "suite_files.hpp"
 
 namespace rpc {
 namespace {
-
-struct SuiteFile {
-  std::string name;
-  std::string text;
-};
-
-// The conformance files whose names start with `prefix`, read whole. A missing folder fails the
-// test: passing without the files would prove nothing.
-std::vector<SuiteFile> suite_files(std::string_view prefix) {
-  const std::filesystem::path dir = std::filesystem::path(OLVEK_JSON_SUITE_DIR) / "test_parsing";
-  std::vector<SuiteFile> files;
-  std::error_code error;
-  if (!std::filesystem::is_directory(dir, error)) {
-    ADD_FAILURE() << "no JSON conformance files at " << dir;
-    return files;
-  }
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    const std::string name = entry.path().filename().string();
-    if (!name.starts_with(prefix)) continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    files.push_back({name, std::string(std::istreambuf_iterator<char>(in), {})});
-  }
-  return files;
-}
 
 bool is_object(std::string_view text) {
   const auto first = text.find_first_not_of(" \t\r\n");

@@ -75,9 +75,10 @@ TEST(Fields, ListKeepsElementsInOrder) {
   const auto v = value(R"({"k":["c41d9e07",2,"a81c0d44"]})");
   const auto list = text::list_field(v, "k");
   ASSERT_EQ(list.size(), 3u);
-  EXPECT_EQ(list[0], "c41d9e07");
-  EXPECT_EQ(list[1], 2);
-  EXPECT_EQ(list[2], "a81c0d44");
+  auto element = list.begin();
+  EXPECT_EQ((*element).string(), "c41d9e07");
+  EXPECT_EQ((*++element).count(), 2u);
+  EXPECT_EQ((*++element).string(), "a81c0d44");
 }
 
 }  // namespace

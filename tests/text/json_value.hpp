@@ -1,18 +1,32 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
 #include <string_view>
 
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
+#include "text/tape.hpp"
 
 namespace text_test {
 
-// The value of a JSON fixture, parsed as the app's reply would be, so that non-negative
-// integers are unsigned exactly as in a real result.
-inline nlohmann::json value(std::string_view text) {
-  auto parsed = nlohmann::json::parse(text, nullptr, false);
-  EXPECT_FALSE(parsed.is_discarded()) << "fixture is not JSON: " << text;
-  return parsed;
-}
+// A JSON fixture read as a result is, holding its text and tape; it stands for its root value.
+// Neither copied nor moved, so the values taken from it stay valid while it lives.
+class Fixture {
+ public:
+  explicit Fixture(std::string_view text) : m_text(text), m_tape(text::Tape::read(m_text)) {
+    EXPECT_TRUE(m_tape) << "fixture is not readable JSON: " << text;
+  }
+  Fixture(const Fixture&) = delete;
+  Fixture& operator=(const Fixture&) = delete;
+  operator text::Value() const { return m_tape ? m_tape->root() : text::Value(); }
+  std::string_view text() const { return m_text; }
+
+ private:
+  std::string m_text;
+  std::optional<text::Tape> m_tape;
+};
+
+inline Fixture value(std::string_view text) { return Fixture(text); }
 
 }  // namespace text_test

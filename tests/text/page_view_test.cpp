@@ -30,7 +30,7 @@ TEST(PageView, RendersAPageWithItsFocusedBulletAndCursor) {
     ],
     "next": "c2", "today": "2026-10-15", "tz": "Europe/Berlin"})");
   for (const auto command : {args::Command::Read, args::Command::Context}) {
-    EXPECT_EQ(text::render(command, result),
+    EXPECT_EQ(text::render(command, result.text()),
               R"(Berlin plans  · 2026-09-01 18:22:05.120 · 3 bullets · 2 links  3f9a1c2e
 
 - Flat hunting [collapsed]  a81c0d44

@@ -4,15 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include "json_value.hpp"
+#include "text/tape.hpp"
 
 namespace {
 
 using args::Command;
-using text_test::value;
 
 std::string render(Command command, std::string_view result) {
-  return text::render(command, value(result));
+  EXPECT_TRUE(text::Tape::read(result)) << "fixture is not readable JSON: " << result;
+  return text::render(command, result);
 }
 
 TEST(Render, ResultWithoutFieldsPrintsOnlyTheFixedWords) {

@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Builds the release tool with the floor client, then runs each scenario as pairs (floor, then
+# olvek) against a canned app and prints, per scenario, the median of the per-pair time ratios,
+# each side's median time and each side's peak memory (/usr/bin/time -v).
+#   bench/side_by_side.sh [build dir, default build/bench]    (JOBS=4 limits the build)
+set -euo pipefail
+
+build=${1:-build/bench}
+cmake --preset bench -B "$build" >/dev/null
+cmake --build "$build" -j "${JOBS:-4}" >/dev/null
+
+olvek="$build/src/olvek"
+app="$build/bench/olvek_canned_app"
+floor="$build/bench/olvek_floor"
+noop="$build/bench/olvek_noop"
+pairs="$build/bench/olvek_pairs"
+
+dir=$(mktemp -d /tmp/olvek-bench-XXXXXX)
+sock="$dir/s.sock"
+app_pid=
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+  rm -rf "$dir"
+}
+trap cleanup EXIT
+
+serve() {
+  [ -n "$app_pid" ] && { kill "$app_pid"; wait "$app_pid" 2>/dev/null || true; }
+  rm -f "$sock"
+  "$app" "$sock" "$@" &
+  app_pid=$!
+  while [ ! -S "$sock" ]; do sleep 0.05; done
+}
+
+# The peak resident memory of one run, in kB.
+peak_kb() {
+  /usr/bin/time -v "$@" 2>"$dir/time" >/dev/null
+  awk -F': ' '/Maximum resident set size/ { print $2 }' "$dir/time"
+}
+
+# JSON mode must pass the result through byte for byte, as the floor does.
+same_output() {
+  "$floor" "$sock" search >"$dir/floor.out"
+  "$olvek" --socket "$sock" --json search x >"$dir/olvek.out"
+  cmp -s "$dir/floor.out" "$dir/olvek.out" || { echo "olvek changed the result" >&2; exit 1; }
+}
+
+printf '| %-22s | %5s | %6s | %10s | %10s | %11s | %11s | %8s |\n' scenario pairs ratio \
+  "floor ms" "olvek ms" "floor peak" "olvek peak" "peak/MiB"
+printf '|%s|\n' "------------------------|-------|--------|------------|------------|-------------|-------------|----------"
+
+# One row: NAME PAIRS MEGABYTES, with the two command lines in the arrays floor_run and olvek_run.
+row() {
+  local name=$1 count=$2 mb=$3 ratio floor_ms olvek_ms floor_kb olvek_kb per_mib=-
+  read -r ratio floor_ms olvek_ms < <("$pairs" "$count" "${floor_run[@]}" -- "${olvek_run[@]}")
+  floor_kb=$(peak_kb "${floor_run[@]}")
+  olvek_kb=$(peak_kb "${olvek_run[@]}")
+  [ "$mb" -gt 0 ] && per_mib=$(awk -v kb="$olvek_kb" -v mb="$mb" 'BEGIN { printf "%.2f", kb / 1024 / mb }')
+  printf '| %-22s | %5d | %5.2fx | %10.2f | %10.2f | %8d kB | %8d kB | %8s |\n' "$name" "$count" \
+    "$ratio" "$floor_ms" "$olvek_ms" "$floor_kb" "$olvek_kb" "$per_mib"
+}
+
+serve status
+floor_run=("$floor" "$sock" status) olvek_run=("$olvek" --socket "$sock" status)
+row status 400 0
+floor_run=("$noop") olvek_run=("$olvek" --help)
+row "--help (floor: no-op)" 400 0
+
+search_row() {
+  local mb=$1 mode=$2 count=$3
+  floor_run=("$floor" "$sock" search) olvek_run=("$olvek" --socket "$sock" "--$mode" search x)
+  row "search $mb MiB, $mode" "$count" "$mb"
+}
+
+serve search 1
+same_output
+search_row 1 json 200
+serve search 64
+same_output
+search_row 64 json 25
+serve nested 1
+same_output
+floor_run=("$floor" "$sock" search) olvek_run=("$olvek" --socket "$sock" --json search x)
+row "262,000 levels, json" 200 1
+serve search 1
+search_row 1 text 100
+serve search 64
+search_row 64 text 10

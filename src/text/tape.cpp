@@ -1,0 +1,159 @@
+#include "text/tape.hpp"
+
+#include <cerrno>
+#include <cstdlib>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "rpc/json_reader.hpp"
+#include "rpc/json_scan.hpp"
+
+namespace text {
+namespace {
+
+// The number `token` as the JSON library reads it: an integer that fits 64 bits as one (signed
+// when it has a sign), anything else as a double.
+nlohmann::json number_json(std::string_view token) {
+  const std::string copy(token);
+  const bool integer = token.find_first_of(".eE") == std::string_view::npos;
+  if (integer) {
+    errno = 0;
+    if (token.front() == '-') {
+      const long long value = std::strtoll(copy.c_str(), nullptr, 10);
+      if (errno == 0) return static_cast<std::int64_t>(value);
+    } else {
+      const unsigned long long value = std::strtoull(copy.c_str(), nullptr, 10);
+      if (errno == 0) return static_cast<std::uint64_t>(value);
+    }
+  }
+  return std::strtod(copy.c_str(), nullptr);
+}
+
+}  // namespace
+
+std::optional<Tape> Tape::read(std::string_view text) {
+  // Offsets are 32 bits: a result past 4 GiB can't be read, as it never fit in memory as a tree.
+  if (text.size() > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
+  Tape tape(text);
+  // Results hold a value every twenty bytes or so: room for them all at once spares copying the
+  // nodes as they grow, and room not written costs no memory.
+  tape.m_nodes.reserve(text.size() / 16);
+  const auto depth = rpc::scan_json(text, {.tape = &tape.m_nodes});
+  if (!depth || *depth > static_cast<std::size_t>(rpc::max_depth)) return std::nullopt;
+  return tape;
+}
+
+std::string_view Tape::string_of(const Node& node) const {
+  if (!node.escaped) return m_text.substr(node.begin, node.end - node.begin);
+  return m_unescaped.emplace_back(rpc::decode_string(m_text, node.begin - 1));
+}
+
+bool Value::is_null() const {
+  return m_tape == nullptr || m_tape->m_nodes[m_index].kind == Tape::Node::Kind::null;
+}
+
+bool Value::is_object() const {
+  return m_tape != nullptr && m_tape->m_nodes[m_index].kind == Tape::Node::Kind::object;
+}
+
+bool Value::is_array() const {
+  return m_tape != nullptr && m_tape->m_nodes[m_index].kind == Tape::Node::Kind::array;
+}
+
+bool Value::is_string() const {
+  return m_tape != nullptr && m_tape->m_nodes[m_index].kind == Tape::Node::Kind::string;
+}
+
+bool Value::is_true() const {
+  return m_tape != nullptr && m_tape->m_nodes[m_index].kind == Tape::Node::Kind::yes;
+}
+
+std::string_view Value::string() const {
+  if (!is_string()) return {};
+  return m_tape->string_of(m_tape->m_nodes[m_index]);
+}
+
+std::optional<std::uint64_t> Value::count() const {
+  if (m_tape == nullptr) return std::nullopt;
+  const Tape::Node& node = m_tape->m_nodes[m_index];
+  if (node.kind != Tape::Node::Kind::number) return std::nullopt;
+  // "-0" is signed, and fractions, exponents and integers past 64 bits read as doubles.
+  std::uint64_t value = 0;
+  for (std::uint32_t at = node.begin; at < node.end; ++at) {
+    const char c = m_tape->m_text[at];
+    if (c < '0' || c > '9') return std::nullopt;
+    const auto digit = static_cast<std::uint64_t>(c - '0');
+    if (value > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) return std::nullopt;
+    value = value * 10 + digit;
+  }
+  return value;
+}
+
+std::optional<std::uint32_t> Value::find(std::string_view key) const {
+  if (!is_object()) return std::nullopt;
+  const auto& nodes = m_tape->m_nodes;
+  std::optional<std::uint32_t> found;
+  for (std::uint32_t at = m_index + 1; at < nodes[m_index].after; at = nodes[at + 1].after) {
+    const Tape::Node& name = nodes[at];
+    const bool same = name.escaped
+                          ? rpc::decode_string(m_tape->m_text, name.begin - 1) == key
+                          : m_tape->m_text.substr(name.begin, name.end - name.begin) == key;
+    if (same) found = at + 1;
+  }
+  return found;
+}
+
+Value Value::member(std::string_view key) const {
+  const auto found = find(key);
+  return found ? Value(m_tape, *found) : Value();
+}
+
+bool Value::has_member(std::string_view key) const { return find(key).has_value(); }
+
+List Value::elements() const {
+  if (!is_array()) return {};
+  return List(m_tape, m_index + 1, m_tape->m_nodes[m_index].after);
+}
+
+nlohmann::json Value::json() const {
+  if (m_tape == nullptr) return nullptr;
+  const Tape::Node& node = m_tape->m_nodes[m_index];
+  switch (node.kind) {
+    case Tape::Node::Kind::null:
+      return nullptr;
+    case Tape::Node::Kind::yes:
+      return true;
+    case Tape::Node::Kind::no:
+      return false;
+    case Tape::Node::Kind::string:
+      return std::string(string());
+    case Tape::Node::Kind::number:
+      return number_json(m_tape->m_text.substr(node.begin, node.end - node.begin));
+    case Tape::Node::Kind::array: {
+      auto array = nlohmann::json::array();
+      for (const Value element : elements()) array.push_back(element.json());
+      return array;
+    }
+    case Tape::Node::Kind::object:
+      break;
+  }
+  auto object = nlohmann::json::object();
+  const auto& nodes = m_tape->m_nodes;
+  for (std::uint32_t at = m_index + 1; at < node.after; at = nodes[at + 1].after) {
+    object[std::string(Value(m_tape, at).string())] = Value(m_tape, at + 1).json();
+  }
+  return object;
+}
+
+List::Iterator& List::Iterator::operator++() {
+  m_index = m_tape->m_nodes[m_index].after;
+  return *this;
+}
+
+std::size_t List::size() const {
+  std::size_t n = 0;
+  for (auto it = begin(); it != end(); ++it) ++n;
+  return n;
+}
+
+}  // namespace text

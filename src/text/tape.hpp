@@ -1,0 +1,110 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rpc/json_scan.hpp"
+
+namespace text {
+
+class Tape;
+class List;
+
+// One value of a result, read in place from the result's text. A default Value is null: what a
+// missing member, or a result that can't be read, reads as.
+class Value {
+ public:
+  Value() = default;
+
+  bool is_null() const;
+  bool is_object() const;
+  bool is_array() const;
+  bool is_string() const;
+  bool is_true() const;
+  // The unescaped text of a string (NUL kept, each unpaired surrogate as U+FFFD); else empty.
+  std::string_view string() const;
+  // A non-negative integer of at most 64 bits written without sign, fraction or exponent.
+  std::optional<std::uint64_t> count() const;
+  // The member `key` of an object, keys compared unescaped, the later of duplicates; else null.
+  Value member(std::string_view key) const;
+  // Whether this is an object with a member `key`, whatever its value.
+  bool has_member(std::string_view key) const;
+  // The elements of an array, in order; else none.
+  List elements() const;
+  // This value as the JSON library holds it, numbers read as the library reads them.
+  nlohmann::json json() const;
+
+ private:
+  friend class Tape;
+  friend class List;
+  Value(const Tape* tape, std::uint32_t index) : m_tape(tape), m_index(index) {}
+  // The index of the value of the last member named `key`, if any.
+  std::optional<std::uint32_t> find(std::string_view key) const;
+
+  const Tape* m_tape = nullptr;
+  std::uint32_t m_index = 0;
+};
+
+// The elements of an array, walked in order.
+class List {
+ public:
+  class Iterator {
+   public:
+    Value operator*() const { return Value(m_tape, m_index); }
+    Iterator& operator++();
+    bool operator==(const Iterator&) const = default;
+
+   private:
+    friend class List;
+    Iterator(const Tape* tape, std::uint32_t index) : m_tape(tape), m_index(index) {}
+    const Tape* m_tape;
+    std::uint32_t m_index;
+  };
+
+  List() = default;
+  Iterator begin() const { return {m_tape, m_first}; }
+  Iterator end() const { return {m_tape, m_end}; }
+  bool empty() const { return m_first == m_end; }
+  std::size_t size() const;
+
+ private:
+  friend class Value;
+  List(const Tape* tape, std::uint32_t first, std::uint32_t end)
+      : m_tape(tape), m_first(first), m_end(end) {}
+  const Tape* m_tape = nullptr;
+  std::uint32_t m_first = 0;
+  std::uint32_t m_end = 0;
+};
+
+// Every value of a result text as a node with offsets into the text, in text order, put down by
+// the scanner in its one pass, so reading a member costs a walk over its siblings and a string
+// is unescaped only when it is read. The
+// text must outlive the tape; a tape is not moved once values are taken from it.
+class Tape {
+ public:
+  // The tape of `text`, or none when the text can't be read as a result: not exactly one JSON
+  // value, or nested deeper than rpc::max_depth. A number too large for a double reads as null.
+  static std::optional<Tape> read(std::string_view text);
+
+  Value root() const { return Value(this, 0); }
+
+ private:
+  friend class Value;
+  friend class List;
+  using Node = rpc::TapeNode;
+
+  explicit Tape(std::string_view text) : m_text(text) {}
+  std::string_view string_of(const Node& node) const;
+
+  std::string_view m_text;
+  std::vector<Node> m_nodes;
+  mutable std::deque<std::string> m_unescaped;  // strings read so far that held escapes
+};
+
+}  // namespace text

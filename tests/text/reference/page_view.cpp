@@ -1,0 +1,89 @@
+#include "reference/page_view.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string_view>
+
+#include "reference/fields.hpp"
+#include "reference/lines.hpp"
+
+namespace reference {
+namespace {
+
+// A depth is the app's to send, so it is not trusted to size memory: deeper bullets are
+// indented as if at this level, far beyond any outline a person keeps.
+constexpr std::uint64_t max_indent_levels = 100;
+
+// The ref of the bullet to mark. `focused` is only consulted when `focus` is absent, and
+// either one marks a bullet only when it is a string.
+std::optional<std::string_view> focus_ref(const nlohmann::json& result) {
+  const auto& chosen = present(result, "focus") ? field(result, "focus") : field(result, "focused");
+  if (!chosen.is_string()) return std::nullopt;
+  return chosen.get_ref<const nlohmann::json::string_t&>();
+}
+
+void append_bullet(std::string& out, const nlohmann::json& bullet,
+                   std::optional<std::string_view> focus) {
+  const std::uint64_t depth = count_field(bullet, "depth").value_or(0);
+  out.append(2 * std::min(depth, max_indent_levels), ' ');
+  const std::string_view ref = string_field(bullet, "ref");
+  out += (focus && *focus == ref) ? "\u25B8" : "-";
+  out += ' ';
+  const std::string_view text = string_field(bullet, "text");
+  out += text.empty() ? "(empty)" : text;
+  out += flags(bullet);
+  out += "  ";
+  out += ref;
+  out += '\n';
+}
+
+void append_linked(std::string& out, const nlohmann::json& linked) {
+  const std::uint64_t total = count_field(linked, "total").value_or(0);
+  if (total == 0) return;
+  out += "\nLinked references (";
+  out += std::to_string(total);
+  out += "):\n";
+  hits(out, list_field(linked, "hits"));
+}
+
+void append_windows(std::string& out, std::span<const nlohmann::json> windows) {
+  if (windows.empty()) return;
+  out += "\nOpen windows:\n";
+  for (const auto& window : windows) {
+    out += "  ";
+    out += string_field(window, "window");
+    out += ": ";
+    out += present(window, "page") ? string_field(field(window, "page"), "title")
+                                   : string_field(window, "title");
+    if (flag(window, "front")) out += " (in front)";
+    out += '\n';
+  }
+}
+
+}  // namespace
+
+void page_view(std::string& out, const nlohmann::json& result) {
+  if (field(result, "window").is_string()) {
+    out += "window: ";
+    out += string_field(result, "window");
+    out += '\n';
+  }
+  if (present(result, "page")) {
+    out += page_line(field(result, "page"));
+    out += "\n\n";
+  }
+  const auto focus = focus_ref(result);
+  for (const auto& bullet : list_field(result, "blocks")) append_bullet(out, bullet, focus);
+  if (field(result, "selection").is_string()) {
+    out += "\nSelected: ";
+    out += string_field(result, "selection");
+    out += '\n';
+  }
+  if (flag(result, "truncated")) out += "\n(truncated)\n";
+  if (present(result, "linkedFrom")) append_linked(out, field(result, "linkedFrom"));
+  append_windows(out, list_field(result, "windows"));
+}
+
+}  // namespace reference

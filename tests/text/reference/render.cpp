@@ -1,0 +1,146 @@
+#include "reference/render.hpp"
+
+#include <nlohmann/json.hpp>
+#include <string_view>
+
+#include "reference/fields.hpp"
+#include "reference/lines.hpp"
+#include "reference/page_view.hpp"
+
+namespace reference {
+namespace {
+
+using nlohmann::json;
+
+// Status shows whatever the app reports, so every member is printed: strings bare, the rest
+// as compact JSON (invalid UTF-8 replaced rather than thrown on).
+void status(std::string& out, const json& result) {
+  if (!result.is_object()) return;
+  for (const auto& [key, value] : result.items()) {
+    out += key;
+    out += ": ";
+    if (value.is_string()) {
+      out += value.get_ref<const json::string_t&>();
+    } else {
+      out += value.dump(-1, ' ', false, json::error_handler_t::replace);
+    }
+    out += '\n';
+  }
+}
+
+void search(std::string& out, const json& result) {
+  const auto found = list_field(result, "hits");
+  if (!found.empty()) {
+    hits(out, found);
+    return;
+  }
+  out += "No matches for \"";
+  out += string_field(result, "query");
+  out += "\".\n";
+}
+
+void pages(std::string& out, const json& result) {
+  for (const auto& page : list_field(result, "pages")) {
+    out += page_line(page);
+    out += '\n';
+  }
+}
+
+void links(std::string& out, const json& result) {
+  out += std::to_string(count_field(result, "total").value_or(0));
+  out += " linking to ";
+  out += string_field(field(result, "page"), "title");
+  out += "\n\n";
+  hits(out, list_field(result, "hits"));
+}
+
+void open(std::string& out, const json& result) {
+  out += "Opened \"";
+  out += string_field(field(result, "opened"), "title");
+  out += "\" in ";
+  out += string_field(result, "window") == "main" ? "the main window" : "a pop-out";
+  if (const auto& focus = field(result, "focus"); focus.is_string()) {
+    out += flag(result, "scrolled") ? ", scrolled to " : "; not scrolled to ";
+    out += focus.get_ref<const json::string_t&>();
+  }
+  out += ".\n";
+}
+
+void append(std::string& out, const json& result) {
+  out += "added ";
+  out += string_field(field(result, "added"), "ref");
+  out += " to ";
+  out += string_field(field(result, "page"), "title");
+  out += '\n';
+}
+
+void set(std::string& out, const json& result) {
+  out += "updated ";
+  out += string_field(field(result, "block"), "ref");
+  out += '\n';
+}
+
+void deletion(std::string& out, const json& result) {
+  refs(out, "deleted", list_field(result, "deleted"));
+  refs(out, "kept the user's", list_field(result, "keptUserBullets"));
+}
+
+void revert(std::string& out, const json& result) {
+  const auto removed = list_field(result, "removed");
+  const auto restored = list_field(result, "restored");
+  const auto skipped = list_field(result, "skipped");
+  if (removed.empty() && restored.empty() && skipped.empty()) {
+    out += "Nothing to revert in session ";
+    out += string_field(result, "session");
+    out += ".\n";
+  }
+  refs(out, "removed", removed);
+  refs(out, "restored", restored);
+  for (const auto& skip : skipped) {
+    out += "skipped ";
+    out += string_field(skip, "ref");
+    out += ": ";
+    out += string_field(skip, "reason");
+    out += '\n';
+  }
+  if (flag(result, "dryRun")) out += "(dry run, nothing changed)\n";
+}
+
+void command_lines(std::string& out, args::Command command, const json& result) {
+  using args::Command;
+  switch (command) {
+    case Command::Status: return status(out, result);
+    case Command::Search: return search(out, result);
+    case Command::Read:
+    case Command::Context: return page_view(out, result);
+    case Command::Pages: return pages(out, result);
+    case Command::Links: return links(out, result);
+    case Command::Open: return open(out, result);
+    case Command::Append: return append(out, result);
+    case Command::Set: return set(out, result);
+    case Command::Delete: return deletion(out, result);
+    case Command::Revert: return revert(out, result);
+    // Answered without the app; listed only to complete the dispatch.
+    case Command::Skill: return;
+  }
+}
+
+// Every command's output ends with the cursor of the next batch, when the app gives one.
+void trailer(std::string& out, const json& result) {
+  const auto& next = field(result, "next");
+  if (!next.is_string()) return;
+  out += "\nMore: --cursor ";
+  out += next.get_ref<const json::string_t&>();
+  out += '\n';
+}
+
+}  // namespace
+
+std::string render(args::Command command, const nlohmann::json& result) {
+  std::string out;
+  command_lines(out, command, result);
+  trailer(out, result);
+  return out;
+}
+
+}  // namespace reference
