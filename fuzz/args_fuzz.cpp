@@ -8,6 +8,8 @@
 #include <variant>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "args/params.hpp"
 #include "args/parse.hpp"
 #include "arguments.hpp"
