@@ -171,9 +171,8 @@ class Scanner {
 
   bool note(TapeNode::Kind kind, std::size_t begin, std::size_t end, bool escaped) {
     if constexpr (!taping) return true;
-    const auto index = static_cast<std::uint32_t>(m_notes.tape->size());
-    m_notes.tape->push_back({kind, escaped, static_cast<std::uint32_t>(begin),
-                             static_cast<std::uint32_t>(end), index + 1});
+    m_notes.tape->push_back({static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(end),
+                             kind, escaped});
     return true;
   }
 
@@ -199,8 +198,7 @@ class Scanner {
     if constexpr (!taping) return;
     TapeNode& node = (*m_notes.tape)[m_open_nodes.back()];
     m_open_nodes.pop_back();
-    node.end = static_cast<std::uint32_t>(m_at);
-    node.after = static_cast<std::uint32_t>(m_notes.tape->size());
+    node.end = static_cast<std::uint32_t>(m_notes.tape->size());
   }
 
   bool open(bool is_object, char closer, Expect first, Expect& next) {

@@ -35,9 +35,9 @@ std::optional<Tape> Tape::read(std::string_view text) {
   // Offsets are 32 bits: a result past 4 GiB can't be read, as it never fit in memory as a tree.
   if (text.size() > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
   Tape tape(text);
-  // Results hold a value every twenty bytes or so: room for them all at once spares copying the
-  // nodes as they grow, and room not written costs no memory.
-  tape.m_nodes.reserve(text.size() / 16);
+  // Results hold a value every ten or twenty bytes: room for most of them at once spares growing
+  // step by step, and room not written costs no memory.
+  tape.m_nodes.reserve(text.size() / 8 + 1);
   const auto depth = rpc::scan_json(text, {.tape = &tape.m_nodes});
   if (!depth || *depth > static_cast<std::size_t>(rpc::max_depth)) return std::nullopt;
   return tape;
@@ -93,7 +93,7 @@ std::optional<std::uint32_t> Value::find(std::string_view key) const {
   if (!is_object()) return std::nullopt;
   const auto& nodes = m_tape->m_nodes;
   std::optional<std::uint32_t> found;
-  for (std::uint32_t at = m_index + 1; at < nodes[m_index].after; at = nodes[at + 1].after) {
+  for (std::uint32_t at = m_index + 1; at < nodes[m_index].end; at = nodes.after(at + 1)) {
     const Tape::Node& name = nodes[at];
     const bool same = name.escaped
                           ? rpc::decode_string(m_tape->m_text, name.begin - 1) == key
@@ -112,7 +112,7 @@ bool Value::has_member(std::string_view key) const { return find(key).has_value(
 
 List Value::elements() const {
   if (!is_array()) return {};
-  return List(m_tape, m_index + 1, m_tape->m_nodes[m_index].after);
+  return List(m_tape, m_index + 1, m_tape->m_nodes[m_index].end);
 }
 
 nlohmann::json Value::json() const {
@@ -139,14 +139,14 @@ nlohmann::json Value::json() const {
   }
   auto object = nlohmann::json::object();
   const auto& nodes = m_tape->m_nodes;
-  for (std::uint32_t at = m_index + 1; at < node.after; at = nodes[at + 1].after) {
+  for (std::uint32_t at = m_index + 1; at < node.end; at = nodes.after(at + 1)) {
     object[std::string(Value(m_tape, at).string())] = Value(m_tape, at + 1).json();
   }
   return object;
 }
 
 List::Iterator& List::Iterator::operator++() {
-  m_index = m_tape->m_nodes[m_index].after;
+  m_index = m_tape->m_nodes.after(m_index);
   return *this;
 }
 

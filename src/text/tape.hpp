@@ -103,7 +103,7 @@ class Tape {
   std::string_view string_of(const Node& node) const;
 
   std::string_view m_text;
-  std::vector<Node> m_nodes;
+  rpc::TapeNodes m_nodes;
   mutable std::deque<std::string> m_unescaped;  // strings read so far that held escapes
 };
 
