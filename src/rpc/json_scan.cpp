@@ -110,12 +110,10 @@ class Scanner {
  public:
   Scanner(std::string_view text, const ScanNotes& notes) : m_text(text), m_notes(notes) {}
 
-  // The unescaped text of the string whose quotation mark is at `at`.
-  std::string decoded_string(std::size_t at) {
+  // Appends to `out` the unescaped text of the string whose quotation mark is at `at`.
+  void decode_string(std::size_t at, std::string& out) {
     m_at = at;
-    std::string out;
     string(&out);
-    return out;
   }
 
   std::optional<std::size_t> run() {
@@ -401,8 +399,8 @@ std::optional<std::size_t> scan_json(std::string_view text, const ScanNotes& not
   return Scanner<false>(text, notes).run();
 }
 
-std::string decode_string(std::string_view text, std::size_t at) {
-  return Scanner<false>(text, {}).decoded_string(at);
+void decode_string(std::string_view text, std::size_t at, std::string& out) {
+  Scanner<false>(text, {}).decode_string(at, out);
 }
 
 }  // namespace rpc

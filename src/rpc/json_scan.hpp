@@ -28,8 +28,9 @@ struct ScanNotes {
 // per level of nesting. Gives the deepest nesting of arrays and objects, or none when refused.
 std::optional<std::size_t> scan_json(std::string_view text, const ScanNotes& notes);
 
-// The unescaped text of the string whose opening quotation mark is at `at` in `text`, a text
-// scan_json accepted; each unpaired surrogate escape becomes U+FFFD, as member keys do.
-std::string decode_string(std::string_view text, std::size_t at);
+// Appends to `out` the unescaped text of the string whose opening quotation mark is at `at` in
+// `text`, a text scan_json accepted; each unpaired surrogate escape becomes U+FFFD, as member
+// keys do.
+void decode_string(std::string_view text, std::size_t at, std::string& out);
 
 }  // namespace rpc

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -45,7 +46,20 @@ std::optional<Tape> Tape::read(std::string_view text) {
 
 std::string_view Tape::string_of(const Node& node) const {
   if (!node.escaped) return m_text.substr(node.begin, node.end - node.begin);
-  return m_unescaped.emplace_back(rpc::decode_string(m_text, node.begin - 1));
+  return m_decoded.keep(m_text, node.begin - 1);
+}
+
+bool Tape::reads_as(const Node& name, std::string_view key) const {
+  if (name.escaped) {
+    std::string decoded;
+    rpc::decode_string(m_text, name.begin - 1, decoded);
+    return decoded == key;
+  }
+  // Most keys of an object differ from the one sought in length or in their first byte.
+  const std::size_t size = name.end - name.begin;
+  const char* at = m_text.data() + name.begin;
+  return size == key.size() &&
+         (size == 0 || (at[0] == key[0] && std::memcmp(at, key.data(), size) == 0));
 }
 
 bool Value::is_null() const {
@@ -94,13 +108,19 @@ std::optional<std::uint32_t> Value::find(std::string_view key) const {
   const auto& nodes = m_tape->m_nodes;
   std::optional<std::uint32_t> found;
   for (std::uint32_t at = m_index + 1; at < nodes[m_index].end; at = nodes.after(at + 1)) {
-    const Tape::Node& name = nodes[at];
-    const bool same = name.escaped
-                          ? rpc::decode_string(m_tape->m_text, name.begin - 1) == key
-                          : m_tape->m_text.substr(name.begin, name.end - name.begin) == key;
-    if (same) found = at + 1;
+    if (m_tape->reads_as(nodes[at], key)) found = at + 1;
   }
   return found;
+}
+
+void Value::find_all(const std::string_view* keys, Value* found, std::size_t count) const {
+  if (!is_object()) return;
+  const auto& nodes = m_tape->m_nodes;
+  for (std::uint32_t at = m_index + 1; at < nodes[m_index].end; at = nodes.after(at + 1)) {
+    for (std::size_t i = 0; i < count; ++i) {
+      if (m_tape->reads_as(nodes[at], keys[i])) found[i] = Value(m_tape, at + 1);
+    }
+  }
 }
 
 Value Value::member(std::string_view key) const {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "rpc/json_scan.hpp"
+#include "text/decoded_strings.hpp"
 
 namespace text {
 
@@ -35,6 +36,13 @@ class Value {
   Value member(std::string_view key) const;
   // Whether this is an object with a member `key`, whatever its value.
   bool has_member(std::string_view key) const;
+  // The members `keys`, each as member() reads it, found in one walk over the object's members.
+  template <std::size_t N>
+  std::array<Value, N> members(const std::array<std::string_view, N>& keys) const {
+    std::array<Value, N> found;
+    find_all(keys.data(), found.data(), N);
+    return found;
+  }
   // The elements of an array, in order; else none.
   List elements() const;
   // This value as the JSON library holds it, numbers read as the library reads them.
@@ -46,6 +54,8 @@ class Value {
   Value(const Tape* tape, std::uint32_t index) : m_tape(tape), m_index(index) {}
   // The index of the value of the last member named `key`, if any.
   std::optional<std::uint32_t> find(std::string_view key) const;
+  // Sets found[i] to the member keys[i], for each of the `count` keys, in one walk.
+  void find_all(const std::string_view* keys, Value* found, std::size_t count) const;
 
   const Tape* m_tape = nullptr;
   std::uint32_t m_index = 0;
@@ -101,10 +111,12 @@ class Tape {
 
   explicit Tape(std::string_view text) : m_text(text) {}
   std::string_view string_of(const Node& node) const;
+  // Whether the object key `name` reads as `key` once unescaped.
+  bool reads_as(const Node& name, std::string_view key) const;
 
   std::string_view m_text;
   rpc::TapeNodes m_nodes;
-  mutable std::deque<std::string> m_unescaped;  // strings read so far that held escapes
+  mutable DecodedStrings m_decoded;  // strings read so far that held escapes
 };
 
 }  // namespace text
