@@ -31,8 +31,6 @@ class ReadStore {
   void drop_front(std::size_t count);
 
  private:
-  void advise_huge_pages();
-
   char* m_data = nullptr;
   std::size_t m_size = 0;
   std::size_t m_capacity = 0;

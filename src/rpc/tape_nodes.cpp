@@ -5,6 +5,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "rpc/huge_pages.hpp"
+
 namespace rpc {
 
 static_assert(std::is_trivially_copyable_v<TapeNode>, "nodes are moved by realloc");
@@ -32,6 +34,7 @@ void TapeNodes::reserve(std::size_t count) {
   if (grown == nullptr) throw std::bad_alloc();
   m_nodes = static_cast<TapeNode*>(grown);
   m_capacity = count;
+  advise_huge_pages(m_nodes, count * sizeof(TapeNode));
 }
 
 }  // namespace rpc

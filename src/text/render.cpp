@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "rpc/huge_pages.hpp"
 #include "text/fields.hpp"
 #include "text/lines.hpp"
 #include "text/page_view.hpp"
@@ -147,6 +148,7 @@ std::string render(args::Command command, std::string_view result_text) {
   // The text is rarely longer than the JSON it shows; pages reserved but not written cost nothing.
   std::string out;
   out.reserve(result_text.size());
+  rpc::advise_huge_pages(out.data(), out.capacity());
   command_lines(out, command, result);
   trailer(out, result);
   return out;
