@@ -35,13 +35,17 @@ nlohmann::json number_json(std::string_view token) {
 std::optional<Tape> Tape::read(std::string_view text) {
   // Offsets are 32 bits: a result past 4 GiB can't be read, as it never fit in memory as a tree.
   if (text.size() > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
-  Tape tape(text);
+  rpc::TapeNodes nodes;
   // Results hold a value every ten or twenty bytes: room for most of them at once spares growing
   // step by step, and room not written costs no memory.
-  tape.m_nodes.reserve(text.size() / 8 + 1);
-  const auto depth = rpc::scan_json(text, {.tape = &tape.m_nodes});
+  nodes.reserve(text.size() / 8 + 1);
+  const auto depth = rpc::scan_json(text, {.tape = &nodes});
   if (!depth || *depth > static_cast<std::size_t>(rpc::max_depth)) return std::nullopt;
-  return tape;
+  return Tape(text, std::move(nodes), 0);
+}
+
+Tape Tape::of(std::string_view text, rpc::TapeNodes nodes, std::uint32_t root) {
+  return Tape(text, std::move(nodes), root);
 }
 
 std::string_view Tape::string_of(const Node& node) const {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "rpc/json_scan.hpp"
@@ -101,21 +102,26 @@ class Tape {
   // The tape of `text`, or none when the text can't be read as a result: not exactly one JSON
   // value, or nested deeper than rpc::max_depth. A number too large for a double reads as null.
   static std::optional<Tape> read(std::string_view text);
+  // The tape of the value at index `root` of `nodes`, which the scanner put down for `text`
+  // (a reply line, say), when that value nests no deeper than rpc::max_depth.
+  static Tape of(std::string_view text, rpc::TapeNodes nodes, std::uint32_t root);
 
-  Value root() const { return Value(this, 0); }
+  Value root() const { return Value(this, m_root); }
 
  private:
   friend class Value;
   friend class List;
   using Node = rpc::TapeNode;
 
-  explicit Tape(std::string_view text) : m_text(text) {}
+  Tape(std::string_view text, rpc::TapeNodes nodes, std::uint32_t root)
+      : m_text(text), m_nodes(std::move(nodes)), m_root(root) {}
   std::string_view string_of(const Node& node) const;
   // Whether the object key `name` reads as `key` once unescaped.
   bool reads_as(const Node& name, std::string_view key) const;
 
   std::string_view m_text;
   rpc::TapeNodes m_nodes;
+  std::uint32_t m_root;
   mutable DecodedStrings m_decoded;  // strings read so far that held escapes
 };
 
