@@ -59,11 +59,13 @@ bool Tape::reads_as(const Node& name, std::string_view key) const {
     rpc::decode_string(m_text, name.begin - 1, decoded);
     return decoded == key;
   }
-  // Most keys of an object differ from the one sought in length or in their first byte.
+  // Most keys of an object differ from the one sought in length, or in their first or last
+  // byte ("page" and "path", "text" and "task"), which spares calling memcmp.
   const std::size_t size = name.end - name.begin;
   const char* at = m_text.data() + name.begin;
   return size == key.size() &&
-         (size == 0 || (at[0] == key[0] && std::memcmp(at, key.data(), size) == 0));
+         (size == 0 || (at[0] == key[0] && at[size - 1] == key[size - 1] &&
+                        std::memcmp(at, key.data(), size) == 0));
 }
 
 bool Value::is_null() const {
@@ -121,8 +123,13 @@ void Value::find_all(const std::string_view* keys, Value* found, std::size_t cou
   if (!is_object()) return;
   const auto& nodes = m_tape->m_nodes;
   for (std::uint32_t at = m_index + 1; at < nodes[m_index].end; at = nodes.after(at + 1)) {
+    const Tape::Node& name = nodes[at];
+    // An unescaped key of another length can't read as the one sought: most pairs end here.
+    const std::size_t size = name.end - name.begin;
     for (std::size_t i = 0; i < count; ++i) {
-      if (m_tape->reads_as(nodes[at], keys[i])) found[i] = Value(m_tape, at + 1);
+      if ((name.escaped || keys[i].size() == size) && m_tape->reads_as(name, keys[i])) {
+        found[i] = Value(m_tape, at + 1);
+      }
     }
   }
 }
