@@ -1,5 +1,6 @@
 #include "text/visible.hpp"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -24,15 +25,19 @@ bool kept_control(std::string_view text, std::size_t at) {
   return c == '\t' || c == '\n' || (c == '\r' && at + 1 < text.size() && text[at + 1] == '\n');
 }
 
-// Whether all eight bytes at `at` are printable ASCII (0x20 to 0x7e): subtracting 0x20 from
-// each sets the high bit of a byte below 0x20, adding 1 sets that of DEL, and a byte of 0x80 or
-// more has it already. A carry or borrow only starts at a byte that is itself marked.
-bool printable_word(const char* at) {
+// How many of the eight bytes at `at` are printable ASCII (0x20 to 0x7e) before the first that
+// is not: subtracting 0x20 from each sets the high bit of a byte below 0x20, adding 1 sets that
+// of DEL, and a byte of 0x80 or more has it already. A borrow or carry only starts at a byte
+// that is itself marked and moves toward later bytes, so the first mark is exact. The word is
+// read in little-endian order on every machine, so "later" holds there too.
+std::size_t printable_prefix(const char* at) {
   constexpr std::uint64_t ones = 0x0101010101010101;
   constexpr std::uint64_t high_bits = 0x8080808080808080;
   std::uint64_t w = 0;
   std::memcpy(&w, at, sizeof w);
-  return (((w - ones * 0x20) | (w + ones) | w) & high_bits) == 0;
+  if constexpr (std::endian::native == std::endian::big) w = std::byteswap(w);
+  const std::uint64_t marks = ((w - ones * 0x20) | (w + ones) | w) & high_bits;
+  return static_cast<std::size_t>(std::countr_zero(marks)) / 8;
 }
 
 // Whether the code point at `at` (a whole one: `at` follows whole code points) is shown as it
@@ -52,9 +57,10 @@ bool shown_as_is(std::string_view text, std::size_t at, std::size_t& length) {
 std::size_t first_changed(std::string_view text) {
   std::size_t at = 0;
   while (at < text.size()) {
-    if (at + 8 <= text.size() && printable_word(text.data() + at)) {
-      at += 8;
-      continue;
+    if (at + 8 <= text.size()) {
+      const std::size_t printable = printable_prefix(text.data() + at);
+      at += printable;
+      if (printable == 8) continue;
     }
     std::size_t length = 0;
     if (!shown_as_is(text, at, length)) return at;
