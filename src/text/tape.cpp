@@ -129,6 +129,7 @@ void Value::find_all(const std::string_view* keys, Value* found, std::size_t cou
     for (std::size_t i = 0; i < count; ++i) {
       if ((name.escaped || keys[i].size() == size) && m_tape->reads_as(name, keys[i])) {
         found[i] = Value(m_tape, at + 1);
+        break;  // the keys sought differ, so no other can match
       }
     }
   }

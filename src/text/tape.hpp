@@ -37,7 +37,8 @@ class Value {
   Value member(std::string_view key) const;
   // Whether this is an object with a member `key`, whatever its value.
   bool has_member(std::string_view key) const;
-  // The members `keys`, each as member() reads it, found in one walk over the object's members.
+  // The members `keys` (all different), each as member() reads it, found in one walk over the
+  // object's members.
   template <std::size_t N>
   std::array<Value, N> members(const std::array<std::string_view, N>& keys) const {
     std::array<Value, N> found;
