@@ -163,8 +163,7 @@ std::expected<Hello, Failure> Session::hello() {
 }
 
 std::expected<ResultText, Failure> Session::request(std::string_view method,
-                                                    const nlohmann::json& params,
-                                                    bool with_tape) {
+                                                    const nlohmann::json& params, bool with_tape) {
   const std::uint64_t id = m_next_id++;
   std::expected<std::size_t, Failure> line;
   if (auto sent = write_all(request_line(id, method, params)); !sent) {

@@ -57,8 +57,7 @@ class Session {
   // hangs up while the request is being sent, an answer it sent first still counts. Fails with
   // app_unreachable, timeout, internal (also for a reply line over max_message_size) or the
   // app's own code.
-  std::expected<ResultText, Failure> request(std::string_view method,
-                                             const nlohmann::json& params,
+  std::expected<ResultText, Failure> request(std::string_view method, const nlohmann::json& params,
                                              bool with_tape = false);
 
  private:

@@ -27,11 +27,11 @@ void append_joined(std::string& out, const std::vector<std::string>& items,
 
 // The page title, then every string of the hit's path, joined by the crumb separator.
 void append_crumb(std::string& out, Value page, Value path) {
-  out += page.member("title").string();
+  page.member("title").append_string(out);
   for (const Value step : path.elements()) {
     if (!step.is_string()) continue;
     out += crumb_separator;
-    out += step.string();
+    step.append_string(out);
   }
 }
 
@@ -41,20 +41,21 @@ void append_hit(std::string& out, std::uint64_t number, Value hit) {
   const auto [page, path, text, created_at, matched, ref] = hit.members(keys);
   out += std::to_string(number);
   out += ". ";
-  out += text.string();
+  text.append_string(out);
   out += flags(hit);
   out += "\n   ";
   const std::size_t crumb_start = out.size();
   append_crumb(out, page, path);
-  const std::string date = date_beside(std::string_view(out).substr(crumb_start), created_at.string());
+  const std::string date =
+      date_beside(std::string_view(out).substr(crumb_start), created_at.string());
   if (!date.empty()) {
     out += middle_dot;
     out += date;
   }
   out += middle_dot;
-  out += matched.string();
+  matched.append_string(out);
   out += "  ";
-  out += ref.string();
+  ref.append_string(out);
   out += '\n';
 }
 

@@ -145,8 +145,7 @@ std::string render(args::Command command, std::string_view result_text) {
   return render(command, Tape::read(result_text), result_text.size());
 }
 
-std::string render(args::Command command, const std::optional<Tape>& tape,
-                   std::size_t text_size) {
+std::string render(args::Command command, const std::optional<Tape>& tape, std::size_t text_size) {
   // A result that can't be read renders as null, which shows what every field's absence shows.
   const Value result = tape ? tape->root() : Value();
   // The text is rarely longer than the JSON it shows; pages reserved but not written cost nothing.

@@ -16,7 +16,6 @@ std::string render(args::Command command, std::string_view result_text);
 
 // The same for a result already read onto `tape` (none when it can't be read), from a text of
 // `text_size` bytes.
-std::string render(args::Command command, const std::optional<Tape>& tape,
-                   std::size_t text_size);
+std::string render(args::Command command, const std::optional<Tape>& tape, std::size_t text_size);
 
 }  // namespace text

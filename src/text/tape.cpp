@@ -53,6 +53,14 @@ std::string_view Tape::string_of(const Node& node) const {
   return m_decoded.keep(m_text, node.begin - 1);
 }
 
+void Tape::append_string_of(const Node& node, std::string& out) const {
+  if (node.escaped) {
+    rpc::decode_string(m_text, node.begin - 1, out);
+  } else {
+    out.append(m_text.substr(node.begin, node.end - node.begin));
+  }
+}
+
 bool Tape::reads_as(const Node& name, std::string_view key) const {
   if (name.escaped) {
     std::string decoded;
@@ -63,9 +71,8 @@ bool Tape::reads_as(const Node& name, std::string_view key) const {
   // byte ("page" and "path", "text" and "task"), which spares calling memcmp.
   const std::size_t size = name.end - name.begin;
   const char* at = m_text.data() + name.begin;
-  return size == key.size() &&
-         (size == 0 || (at[0] == key[0] && at[size - 1] == key[size - 1] &&
-                        std::memcmp(at, key.data(), size) == 0));
+  return size == key.size() && (size == 0 || (at[0] == key[0] && at[size - 1] == key[size - 1] &&
+                                              std::memcmp(at, key.data(), size) == 0));
 }
 
 bool Value::is_null() const {
@@ -91,6 +98,10 @@ bool Value::is_true() const {
 std::string_view Value::string() const {
   if (!is_string()) return {};
   return m_tape->string_of(m_tape->m_nodes[m_index]);
+}
+
+void Value::append_string(std::string& out) const {
+  if (is_string()) m_tape->append_string_of(m_tape->m_nodes[m_index], out);
 }
 
 std::optional<std::uint64_t> Value::count() const {

@@ -31,6 +31,8 @@ class Value {
   bool is_true() const;
   // The unescaped text of a string (NUL kept, each unpaired surrogate as U+FFFD); else empty.
   std::string_view string() const;
+  // Appends string() to `out`, unescaping straight into it, so nothing is kept for it.
+  void append_string(std::string& out) const;
   // A non-negative integer of at most 64 bits written without sign, fraction or exponent.
   std::optional<std::uint64_t> count() const;
   // The member `key` of an object, keys compared unescaped, the later of duplicates; else null.
@@ -117,6 +119,7 @@ class Tape {
   Tape(std::string_view text, rpc::TapeNodes nodes, std::uint32_t root)
       : m_text(text), m_nodes(std::move(nodes)), m_root(root) {}
   std::string_view string_of(const Node& node) const;
+  void append_string_of(const Node& node, std::string& out) const;
   // Whether the object key `name` reads as `key` once unescaped.
   bool reads_as(const Node& name, std::string_view key) const;
 
