@@ -292,8 +292,9 @@ class Scanner {
 
   // The string starting at the current quotation mark; with `decoded`, its unescaped text.
   // Plain runs are skipped a word at a time; only a byte of 0x80 or more starts a UTF-8 check,
-  // of that one sequence, so each byte of the text is looked at once.
-  bool string(std::string* decoded) {
+  // of that one sequence, so each byte of the text is looked at once. Inlined where it is
+  // called: most strings are short, and a call for each cost a tenth of a scan.
+  [[gnu::always_inline]] bool string(std::string* decoded) {
     ++m_at;
     m_escaped = false;
     while (true) {
