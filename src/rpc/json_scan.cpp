@@ -174,9 +174,8 @@ class Scanner {
 
   void close_node() {
     if constexpr (!taping) return;
-    TapeNode& node = (*m_notes.tape)[m_open_nodes.back()];
+    m_notes.tape->set_end(m_open_nodes.back(), static_cast<std::uint32_t>(m_notes.tape->size()));
     m_open_nodes.pop_back();
-    node.end = static_cast<std::uint32_t>(m_notes.tape->size());
   }
 
   bool open(bool is_object, char closer, Expect first, Expect& next) {

@@ -17,7 +17,8 @@ struct TapeNode {
   bool is_container() const { return kind == Kind::object || kind == Kind::array; }
 };
 
-// The nodes of a tape, in one block that grows by realloc: a large block grows by remapping its
+// The nodes of a tape, nine bytes each: the offsets in one block and the kinds in another, so
+// no node carries padding. Both blocks grow by realloc: a large block grows by remapping its
 // pages, so the nodes of a long result are never copied nor held twice. Movable, not copyable.
 class TapeNodes {
  public:
@@ -29,12 +30,16 @@ class TapeNodes {
   ~TapeNodes();
 
   std::size_t size() const { return m_size; }
-  const TapeNode& operator[](std::size_t index) const { return m_nodes[index]; }
-  TapeNode& operator[](std::size_t index) { return m_nodes[index]; }
+  TapeNode operator[](std::size_t index) const {
+    const std::uint8_t kind = m_kinds[index];
+    return {m_spans[index].begin, m_spans[index].end, static_cast<TapeNode::Kind>(kind & kind_bits),
+            (kind & escaped_bit) != 0};
+  }
   // The index of the node after the value at `index` and everything inside it.
   std::uint32_t after(std::uint32_t index) const {
-    const TapeNode& node = m_nodes[index];
-    return node.is_container() ? node.end : index + 1;
+    const auto kind = static_cast<TapeNode::Kind>(m_kinds[index] & kind_bits);
+    const bool container = kind == TapeNode::Kind::object || kind == TapeNode::Kind::array;
+    return container ? m_spans[index].end : index + 1;
   }
 
   // Makes room for `count` nodes in all. Throws std::bad_alloc.
@@ -42,11 +47,24 @@ class TapeNodes {
   // Throws std::bad_alloc.
   void push_back(const TapeNode& node) {
     if (m_size == m_capacity) reserve(m_capacity == 0 ? 64 : m_capacity * 2);
-    m_nodes[m_size++] = node;
+    m_spans[m_size] = {node.begin, node.end};
+    m_kinds[m_size] = static_cast<std::uint8_t>(static_cast<std::uint8_t>(node.kind) |
+                                                (node.escaped ? escaped_bit : 0));
+    ++m_size;
   }
+  // Sets where the node at `index` ends (for a container: the index after it).
+  void set_end(std::size_t index, std::uint32_t end) { m_spans[index].end = end; }
 
  private:
-  TapeNode* m_nodes = nullptr;
+  struct Span {
+    std::uint32_t begin;
+    std::uint32_t end;
+  };
+  static constexpr std::uint8_t kind_bits = 0x7f;
+  static constexpr std::uint8_t escaped_bit = 0x80;
+
+  Span* m_spans = nullptr;
+  std::uint8_t* m_kinds = nullptr;
   std::size_t m_size = 0;
   std::size_t m_capacity = 0;
 };
