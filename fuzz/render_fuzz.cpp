@@ -42,6 +42,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(rpc::utf8_valid(shown) && harmless(shown));
   }
   // Whatever the bytes, what is shown of them is harmless too.
-  check(harmless(text::visible(text)));
+  check(harmless(text::visible(std::string(text))));
   return 0;
 }

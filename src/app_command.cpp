@@ -10,6 +10,7 @@
 #include "rpc/session.hpp"
 #include "stdin_text.hpp"
 #include "text/render.hpp"
+#include "text/tape.hpp"
 #include "text/visible.hpp"
 
 namespace {
@@ -39,27 +40,37 @@ std::expected<args::Invocation, rpc::Failure> with_stdin_text(args::Invocation i
 
 // Greets the app and sends the one request. The connection is closed on return, on every road,
 // so nothing is printed while it is open.
+// For text, the reply line is put on a tape by the pass that checks it, so the result is not
+// read twice.
 std::expected<rpc::ResultText, rpc::Failure> ask_app(const std::string& socket,
                                                  const args::Invocation& invocation,
-                                                 const Env& env) {
+                                                 const Env& env, bool json) {
   auto session = rpc::Session::connect(socket, env.timeout);
   if (!session) return std::unexpected(std::move(session).error());
   if (auto hello = session->hello(); !hello) return std::unexpected(std::move(hello).error());
-  return session->request(args::name(invocation.command), args::params(invocation));
+  return session->request(args::name(invocation.command), args::params(invocation), !json);
+}
+
+// The result read from the tape of its reply line, or on its own when it came without one.
+std::optional<text::Tape> result_tape(rpc::ResultText& result) {
+  auto line = result.take_tape();
+  if (!line) return text::Tape::read(result.view());
+  return text::Tape::of(result.line(), std::move(line->nodes), line->result);
 }
 
 // The result as the app wrote it (JSON), or rendered for a person (text). Write errors are
 // ignored: a reader that went away does not change the outcome.
-void write_result(args::Command command, bool json, std::string_view result, std::ostream& out) {
+void write_result(args::Command command, bool json, rpc::ResultText& result, std::ostream& out) {
   if (json) {
-    out.write(result.data(), static_cast<std::streamsize>(result.size()));
+    out.write(result.view().data(), static_cast<std::streamsize>(result.view().size()));
     out.flush();
     out << '\n';
     out.flush();
     return;
   }
   // Note text must not drive the terminal.
-  const std::string text = text::visible(text::render(command, result));
+  const std::string text =
+      text::visible(text::render(command, result_tape(result), result.view().size()));
   if (text.empty()) return;
   out << text;
   out.flush();
@@ -73,7 +84,7 @@ int run_app_command(const args::Invocation& invocation, const args::GlobalFlags&
   if (!socket) return fail(socket.error(), json, out, err);
   const auto filled = with_stdin_text(invocation, env, in);
   if (!filled) return fail(filled.error(), json, out, err);
-  const auto result = ask_app(*socket, *filled, env);
+  auto result = ask_app(*socket, *filled, env, json);
   if (!result) return fail(result.error(), json, out, err);
   write_result(filled->command, json, *result, out);
   return 0;

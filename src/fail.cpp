@@ -1,5 +1,7 @@
 #include "fail.hpp"
 
+#include <utility>
+
 #include "json_text.hpp"
 #include "text/visible.hpp"
 
@@ -15,7 +17,7 @@ int fail(const rpc::Failure& failure, bool json, std::ostream& out, std::ostream
   if (failure.hint) line += " " + *failure.hint;
   line += '\n';
   // The message and hint may be the app's: they must not drive the terminal.
-  err << text::visible(line);
+  err << text::visible(std::move(line));
   err.flush();
   return rpc::exit_code(failure.code);
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "rpc/bit_stack.hpp"
 #include "rpc/utf8.hpp"
 
 namespace rpc {
@@ -80,27 +81,6 @@ void append_utf8(std::string& out, char32_t cp) {
   }
 }
 
-// The kinds of the open containers, innermost last, one bit per level; grows as deep as the text
-// goes, a word at a time, and keeps its words for the next descent.
-class BitStack {
- public:
-  bool empty() const { return m_size == 0; }
-  std::size_t size() const { return m_size; }
-  bool top() const { return (m_words[(m_size - 1) / 64] >> ((m_size - 1) % 64) & 1) != 0; }
-  void pop() { --m_size; }
-  void push(bool bit) {
-    if (m_size / 64 == m_words.size()) m_words.push_back(0);
-    const std::uint64_t mask = std::uint64_t{1} << (m_size % 64);
-    std::uint64_t& word = m_words[m_size / 64];
-    word = bit ? word | mask : word & ~mask;
-    ++m_size;
-  }
-
- private:
-  std::vector<std::uint64_t> m_words;
-  std::size_t m_size = 0;
-};
-
 // A pushdown automaton over the text: the stack of open containers is the only state that grows
 // with depth, one bit per level (object or array), so no input can exhaust the call stack.
 // With `taping`, every value also goes on the tape the notes hold; without, no step of the
@@ -110,12 +90,10 @@ class Scanner {
  public:
   Scanner(std::string_view text, const ScanNotes& notes) : m_text(text), m_notes(notes) {}
 
-  // The unescaped text of the string whose quotation mark is at `at`.
-  std::string decoded_string(std::size_t at) {
+  // Appends to `out` the unescaped text of the string whose quotation mark is at `at`.
+  void decode_string(std::size_t at, std::string& out) {
     m_at = at;
-    std::string out;
     string(&out);
-    return out;
   }
 
   std::optional<std::size_t> run() {
@@ -157,7 +135,7 @@ class Scanner {
     const std::size_t start = m_at;
     switch (peek()) {
       case '{': return open(true, '}', Expect::key, next);
-      case '[': return open(false, ']', Expect::value, next);
+      case '[': return taping ? open(false, ']', Expect::value, next) : open_arrays(next);
       case '"': return string(nullptr) && note_string(start);
       case 't': return literal("true") && note(TapeNode::Kind::yes, start);
       case 'f': return literal("false") && note(TapeNode::Kind::no, start);
@@ -171,9 +149,8 @@ class Scanner {
 
   bool note(TapeNode::Kind kind, std::size_t begin, std::size_t end, bool escaped) {
     if constexpr (!taping) return true;
-    const auto index = static_cast<std::uint32_t>(m_notes.tape->size());
-    m_notes.tape->push_back({kind, escaped, static_cast<std::uint32_t>(begin),
-                             static_cast<std::uint32_t>(end), index + 1});
+    m_notes.tape->push_back({static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(end),
+                             kind, escaped});
     return true;
   }
 
@@ -197,10 +174,8 @@ class Scanner {
 
   void close_node() {
     if constexpr (!taping) return;
-    TapeNode& node = (*m_notes.tape)[m_open_nodes.back()];
+    m_notes.tape->set_end(m_open_nodes.back(), static_cast<std::uint32_t>(m_notes.tape->size()));
     m_open_nodes.pop_back();
-    node.end = static_cast<std::uint32_t>(m_at);
-    node.after = static_cast<std::uint32_t>(m_notes.tape->size());
   }
 
   bool open(bool is_object, char closer, Expect first, Expect& next) {
@@ -218,6 +193,26 @@ class Scanner {
       next = first;
     }
     return true;
+  }
+
+  // A run of array openings, all but the last pushed at once; the last is read as open() reads
+  // it. On a tape every container needs a node of its own, so this is for plain scans only.
+  bool open_arrays(Expect& next) {
+    std::size_t run = 1;
+    while (m_at + run < m_text.size() && m_text[m_at + run] == '[') ++run;
+    m_open.push_clear(run - 1);
+    m_at += run - 1;
+    return open(false, ']', Expect::value, next);
+  }
+
+  // The closings that follow the one just taken, as many as close arrays, popped at once.
+  void close_arrays() {
+    std::size_t run = 0;
+    while (m_at + run < m_text.size() && m_text[m_at + run] == ']') ++run;
+    if (run == 0) return;
+    const std::size_t closed = m_open.clear_on_top(run);
+    m_open.pop(closed);
+    m_at += closed;
   }
 
   // A member's key and its colon; the key is unescaped when the member is to be recorded.
@@ -257,6 +252,7 @@ class Scanner {
     ++m_at;
     m_open.pop();
     close_node();
+    if (!taping && !in_object) close_arrays();
     next = Expect::after_value;
     return true;
   }
@@ -295,8 +291,9 @@ class Scanner {
 
   // The string starting at the current quotation mark; with `decoded`, its unescaped text.
   // Plain runs are skipped a word at a time; only a byte of 0x80 or more starts a UTF-8 check,
-  // of that one sequence, so each byte of the text is looked at once.
-  bool string(std::string* decoded) {
+  // of that one sequence, so each byte of the text is looked at once. Inlined where it is
+  // called: most strings are short, and a call for each cost a tenth of a scan.
+  [[gnu::always_inline]] bool string(std::string* decoded) {
     ++m_at;
     m_escaped = false;
     while (true) {
@@ -403,8 +400,8 @@ std::optional<std::size_t> scan_json(std::string_view text, const ScanNotes& not
   return Scanner<false>(text, notes).run();
 }
 
-std::string decode_string(std::string_view text, std::size_t at) {
-  return Scanner<false>(text, {}).decoded_string(at);
+void decode_string(std::string_view text, std::size_t at, std::string& out) {
+  Scanner<false>(text, {}).decode_string(at, out);
 }
 
 }  // namespace rpc

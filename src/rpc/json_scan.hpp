@@ -8,18 +8,9 @@
 #include <vector>
 
 #include "rpc/reply.hpp"
+#include "rpc/tape_nodes.hpp"
 
 namespace rpc {
-
-// One value of a scanned text, its offsets into the text; a container's values follow it.
-struct TapeNode {
-  enum class Kind : std::uint8_t { null, yes, no, string, number, object, array };
-  Kind kind;
-  bool escaped;         // a string holding a backslash
-  std::uint32_t begin;  // a string's body, inside its quotation marks; else the whole value
-  std::uint32_t end;
-  std::uint32_t after;  // the index of the node after this value and everything inside it
-};
 
 // What a pass over a JSON text records besides its validity; each is filled only when given.
 struct ScanNotes {
@@ -29,7 +20,7 @@ struct ScanNotes {
   std::vector<std::size_t>* lone_surrogates = nullptr;
   // Every value in text order, object keys included; a number too large for a double as null.
   // The text must then be shorter than 4 GiB.
-  std::vector<TapeNode>* tape = nullptr;
+  TapeNodes* tape = nullptr;
 };
 
 // Checks that `text` is exactly one JSON value (RFC 8259, UTF-8) with optional surrounding
@@ -37,8 +28,9 @@ struct ScanNotes {
 // per level of nesting. Gives the deepest nesting of arrays and objects, or none when refused.
 std::optional<std::size_t> scan_json(std::string_view text, const ScanNotes& notes);
 
-// The unescaped text of the string whose opening quotation mark is at `at` in `text`, a text
-// scan_json accepted; each unpaired surrogate escape becomes U+FFFD, as member keys do.
-std::string decode_string(std::string_view text, std::size_t at);
+// Appends to `out` the unescaped text of the string whose opening quotation mark is at `at` in
+// `text`, a text scan_json accepted; each unpaired surrogate escape becomes U+FFFD, as member
+// keys do.
+void decode_string(std::string_view text, std::size_t at, std::string& out);
 
 }  // namespace rpc

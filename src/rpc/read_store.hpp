@@ -1,7 +1,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string_view>
+#include <utility>
+
+#include "rpc/tape_nodes.hpp"
 
 namespace rpc {
 
@@ -31,20 +36,30 @@ class ReadStore {
   void drop_front(std::size_t count);
 
  private:
-  void advise_huge_pages();
-
   char* m_data = nullptr;
   std::size_t m_size = 0;
   std::size_t m_capacity = 0;
 };
 
-// The result text of a reply, cut out of the store it was read into by offsets, never copied.
+// The tape of a reply line, and the index on it of the result's node.
+struct LineTape {
+  TapeNodes nodes;
+  std::uint32_t result;
+};
+
+// The result text of a reply, cut out of the store it was read into by offsets, never copied;
+// with the tape of its reply line when one was put down.
 class ResultText {
  public:
-  ResultText(ReadStore store, std::size_t offset, std::size_t size)
-      : m_store(std::move(store)), m_offset(offset), m_size(size) {}
+  ResultText(ReadStore store, std::size_t offset, std::size_t size,
+             std::optional<LineTape> tape = std::nullopt)
+      : m_store(std::move(store)), m_offset(offset), m_size(size), m_tape(std::move(tape)) {}
 
   std::string_view view() const { return {m_store.data() + m_offset, m_size}; }
+  // The reply line the result was cut from, whose offsets the tape's nodes hold.
+  std::string_view line() const { return {m_store.data(), m_store.size()}; }
+  // The tape of the reply line, when there is one, handed over once.
+  std::optional<LineTape> take_tape() { return std::exchange(m_tape, std::nullopt); }
   operator std::string_view() const { return view(); }
   friend bool operator==(const ResultText& text, std::string_view other) {
     return text.view() == other;
@@ -54,6 +69,7 @@ class ResultText {
   ReadStore m_store;
   std::size_t m_offset;
   std::size_t m_size;
+  std::optional<LineTape> m_tape;
 };
 
 }  // namespace rpc

@@ -11,6 +11,7 @@
 
 #include "rpc/connect.hpp"
 #include "rpc/json_reader.hpp"
+#include "rpc/json_scan.hpp"
 #include "rpc/os_error.hpp"
 #include "rpc/reply.hpp"
 #include "rpc/utf8.hpp"
@@ -92,20 +93,25 @@ Failure app_failure(std::string_view error_text) {
           hint.is_string() ? std::optional(hint.get<std::string>()) : std::nullopt};
 }
 
-// The reply line's result as an offset and a size within `line`, or the failure it gives.
+// The reply line's result as an offset and a size within `line`, or the failure it gives. With
+// `tape`, the line is put on it too, and `depth` is set to the line's deepest nesting.
 std::expected<std::pair<std::size_t, std::size_t>, Failure> result_span(std::string_view line,
-                                                                        std::uint64_t id) {
-  const auto members = split_members(line);
-  // The splitter refuses ill-formed UTF-8 too; only a refused line is checked again, to tell it.
-  if (!members) {
+                                                                        std::uint64_t id,
+                                                                        TapeNodes* tape,
+                                                                        std::size_t& depth) {
+  Members members;
+  const auto scanned = scan_json(line, {.members = &members, .tape = tape});
+  // The scan refuses ill-formed UTF-8 too; only a refused line is checked again, to tell it.
+  if (!scanned) {
     return std::unexpected(utf8_valid(line) ? unreadable_reply() : io_failure(not_utf8));
   }
-  if (const auto error = members->find("error"); error != members->end()) {
+  depth = *scanned;
+  if (const auto error = members.find("error"); error != members.end()) {
     return std::unexpected(app_failure(error->second));
   }
-  const auto reply_id = members->find("id");
-  const auto result = members->find("result");
-  if (reply_id == members->end() || result == members->end()) {
+  const auto reply_id = members.find("id");
+  const auto result = members.find("result");
+  if (reply_id == members.end() || result == members.end()) {
     return std::unexpected(unreadable_reply());
   }
   const auto id_value = parse_value(reply_id->second);
@@ -114,6 +120,18 @@ std::expected<std::pair<std::size_t, std::size_t>, Failure> result_span(std::str
   }
   return std::pair(static_cast<std::size_t>(result->second.data() - line.data()),
                    result->second.size());
+}
+
+// The index on `nodes`, the tape of a reply line, of the top-level member's value that starts
+// at `offset`: the result, where the later of duplicates is the one whose text was taken.
+std::uint32_t node_at(const TapeNodes& nodes, std::size_t offset) {
+  std::uint32_t at = 1;
+  for (; at < nodes[0].end; at = nodes.after(at + 1)) {
+    const TapeNode& value = nodes[at + 1];
+    const bool string = value.kind == TapeNode::Kind::string;
+    if ((string ? value.begin - 1 : value.begin) == offset) break;
+  }
+  return at + 1;
 }
 
 }  // namespace
@@ -145,7 +163,7 @@ std::expected<Hello, Failure> Session::hello() {
 }
 
 std::expected<ResultText, Failure> Session::request(std::string_view method,
-                                                    const nlohmann::json& params) {
+                                                    const nlohmann::json& params, bool with_tape) {
   const std::uint64_t id = m_next_id++;
   std::expected<std::size_t, Failure> line;
   if (auto sent = write_all(request_line(id, method, params)); !sent) {
@@ -155,12 +173,23 @@ std::expected<ResultText, Failure> Session::request(std::string_view method,
   }
   if (!line) return std::unexpected(std::move(line).error());
   if (*line == 0) return std::unexpected(closed_unanswered());
-  const auto span = result_span({m_store.data(), *line}, id);
+  TapeNodes nodes;
+  // Reply lines hold a value every ten or twenty bytes: room for most at once.
+  if (with_tape) nodes.reserve(*line / 8 + 1);
+  std::size_t depth = 0;
+  const auto span = result_span({m_store.data(), *line}, id, with_tape ? &nodes : nullptr, depth);
   if (!span) {
     m_store.drop_front(*line);
     return std::unexpected(std::move(span).error());
   }
-  return take_result(span->first, span->second, *line);
+  // A result inside a line no deeper than one level past the limit is itself within it; deeper
+  // lines are rare, and their result is read again on its own.
+  std::optional<LineTape> tape;
+  if (with_tape && depth <= static_cast<std::size_t>(max_depth) + 1) {
+    const std::uint32_t result = node_at(nodes, span->first);
+    tape = LineTape{std::move(nodes), result};
+  }
+  return take_result(span->first, span->second, *line, std::move(tape));
 }
 
 std::expected<std::size_t, Failure> Session::answer_before_close(IoError send_error) {
@@ -176,7 +205,8 @@ std::expected<std::size_t, Failure> Session::answer_before_close(IoError send_er
   return line;
 }
 
-ResultText Session::take_result(std::size_t offset, std::size_t size, std::size_t line_size) {
+ResultText Session::take_result(std::size_t offset, std::size_t size, std::size_t line_size,
+                                std::optional<LineTape> tape) {
   ReadStore rest;
   const std::size_t after = m_store.size() - line_size;
   if (after > 0) {
@@ -184,7 +214,7 @@ ResultText Session::take_result(std::size_t offset, std::size_t size, std::size_
     std::memcpy(rest.free_space(), m_store.data() + line_size, after);
     rest.commit(after);
   }
-  return {std::exchange(m_store, std::move(rest)), offset, size};
+  return {std::exchange(m_store, std::move(rest)), offset, size, std::move(tape)};
 }
 
 std::expected<void, IoError> Session::write_all(std::string_view bytes) {

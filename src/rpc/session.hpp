@@ -52,11 +52,13 @@ class Session {
   std::expected<Hello, Failure> hello();
 
   // Sends one request with the next id and gives the exact text of the reply's result, inside
-  // the store the reply was read into. When the app hangs up while the request is being sent,
-  // an answer it sent first still counts. Fails with app_unreachable, timeout, internal (also
-  // for a reply line over max_message_size) or the app's own code.
-  std::expected<ResultText, Failure> request(std::string_view method,
-                                             const nlohmann::json& params);
+  // the store the reply was read into; `with_tape`, also the tape of the reply line, put down by
+  // the same pass that checks it, when the result nests no deeper than max_depth. When the app
+  // hangs up while the request is being sent, an answer it sent first still counts. Fails with
+  // app_unreachable, timeout, internal (also for a reply line over max_message_size) or the
+  // app's own code.
+  std::expected<ResultText, Failure> request(std::string_view method, const nlohmann::json& params,
+                                             bool with_tape = false);
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -74,7 +76,8 @@ class Session {
   std::expected<std::size_t, Failure> answer_before_close(IoError send_error);
   // Hands out the result [offset, offset + size) with the store of `line_size` bytes of reply
   // line; the bytes after the line stay for the next reply.
-  ResultText take_result(std::size_t offset, std::size_t size, std::size_t line_size);
+  ResultText take_result(std::size_t offset, std::size_t size, std::size_t line_size,
+                         std::optional<LineTape> tape);
 
   std::uint64_t m_next_id = 1;
   std::optional<Clock::time_point> m_deadline;  // Bound::whole_session only

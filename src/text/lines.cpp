@@ -1,5 +1,6 @@
 #include "text/lines.hpp"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -25,33 +26,36 @@ void append_joined(std::string& out, const std::vector<std::string>& items,
 }
 
 // The page title, then every string of the hit's path, joined by the crumb separator.
-std::string crumb(Value hit) {
-  std::string text(string_field(field(hit, "page"), "title"));
-  for (const Value step : list_field(hit, "path")) {
+void append_crumb(std::string& out, Value page, Value path) {
+  page.member("title").append_string(out);
+  for (const Value step : path.elements()) {
     if (!step.is_string()) continue;
-    text += crumb_separator;
-    text += step.string();
+    out += crumb_separator;
+    step.append_string(out);
   }
-  return text;
 }
 
 void append_hit(std::string& out, std::uint64_t number, Value hit) {
+  static constexpr std::array<std::string_view, 6> keys = {"page",      "path",    "text",
+                                                           "createdAt", "matched", "ref"};
+  const auto [page, path, text, created_at, matched, ref] = hit.members(keys);
   out += std::to_string(number);
   out += ". ";
-  out += string_field(hit, "text");
+  text.append_string(out);
   out += flags(hit);
   out += "\n   ";
-  const std::string where = crumb(hit);
-  out += where;
-  const std::string date = date_beside(where, string_field(hit, "createdAt"));
+  const std::size_t crumb_start = out.size();
+  append_crumb(out, page, path);
+  const std::string date =
+      date_beside(std::string_view(out).substr(crumb_start), created_at.string());
   if (!date.empty()) {
     out += middle_dot;
     out += date;
   }
   out += middle_dot;
-  out += string_field(hit, "matched");
+  matched.append_string(out);
   out += "  ";
-  out += string_field(hit, "ref");
+  ref.append_string(out);
   out += '\n';
 }
 
@@ -79,21 +83,19 @@ void refs(std::string& out, std::string_view label, List items) {
 }
 
 std::string flags(Value bullet) {
+  static constexpr std::array<std::string_view, 7> keys = {
+      "task", "guest", "embed", "mirrorOf", "mirrors", "masked", "collapsed"};
+  const auto [task, guest, embed, mirror_of, mirrors, masked, collapsed] = bullet.members(keys);
   std::vector<std::string> items;
-  if (field(bullet, "task").is_string()) items.emplace_back(string_field(bullet, "task"));
-  if (flag(bullet, "guest")) items.emplace_back("guest");
-  const Value embed = field(bullet, "embed");
-  if (field(embed, "title").is_string()) {
-    items.push_back("embed: " + std::string(string_field(embed, "title")));
+  if (task.is_string()) items.emplace_back(task.string());
+  if (guest.is_true()) items.emplace_back("guest");
+  if (const Value title = embed.member("title"); title.is_string()) {
+    items.push_back("embed: " + std::string(title.string()));
   }
-  if (field(bullet, "mirrorOf").is_string()) {
-    items.push_back("mirror of " + std::string(string_field(bullet, "mirrorOf")));
-  }
-  if (const auto mirrors = count_field(bullet, "mirrors")) {
-    items.push_back(std::to_string(*mirrors) + " mirrors");
-  }
-  if (flag(bullet, "masked")) items.emplace_back("masked");
-  if (flag(bullet, "collapsed")) items.emplace_back("collapsed");
+  if (mirror_of.is_string()) items.push_back("mirror of " + std::string(mirror_of.string()));
+  if (const auto count = mirrors.count()) items.push_back(std::to_string(*count) + " mirrors");
+  if (masked.is_true()) items.emplace_back("masked");
+  if (collapsed.is_true()) items.emplace_back("collapsed");
   if (items.empty()) return {};
   std::string text = " [";
   append_joined(text, items, list_comma);
@@ -102,18 +104,19 @@ std::string flags(Value bullet) {
 }
 
 std::string page_line(Value page) {
-  const std::string_view title = string_field(page, "title");
+  static constexpr std::array<std::string_view, 6> keys = {"title",  "createdAt", "journal",
+                                                           "blocks", "backlinks", "ref"};
+  const auto [title_value, created_at, journal, blocks, backlinks, ref] = page.members(keys);
+  const std::string_view title = title_value.string();
   std::vector<std::string> parts;
-  if (auto date = date_beside(title, string_field(page, "createdAt")); !date.empty()) {
+  if (auto date = date_beside(title, created_at.string()); !date.empty()) {
     parts.push_back(std::move(date));
   }
-  if (flag(page, "journal")) parts.emplace_back("journal");
-  if (const auto blocks = count_field(page, "blocks")) {
-    parts.push_back(std::to_string(*blocks) + (*blocks == 1 ? " bullet" : " bullets"));
+  if (journal.is_true()) parts.emplace_back("journal");
+  if (const auto count = blocks.count()) {
+    parts.push_back(std::to_string(*count) + (*count == 1 ? " bullet" : " bullets"));
   }
-  if (const auto backlinks = count_field(page, "backlinks")) {
-    parts.push_back(std::to_string(*backlinks) + " links");
-  }
+  if (const auto count = backlinks.count()) parts.push_back(std::to_string(*count) + " links");
   std::string line(title);
   if (!parts.empty()) {
     line += " ";
@@ -121,7 +124,7 @@ std::string page_line(Value page) {
     append_joined(line, parts, middle_dot);
   }
   line += "  ";
-  line += string_field(page, "ref");
+  line += ref.string();
   return line;
 }
 

@@ -1,6 +1,7 @@
 #include "text/page_view.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -25,12 +26,14 @@ std::optional<std::string_view> focus_ref(Value result) {
 
 void append_bullet(std::string& out, Value bullet,
                    std::optional<std::string_view> focus) {
-  const std::uint64_t depth = count_field(bullet, "depth").value_or(0);
+  static constexpr std::array<std::string_view, 3> keys = {"depth", "ref", "text"};
+  const auto [depth_value, ref_value, text_value] = bullet.members(keys);
+  const std::uint64_t depth = depth_value.count().value_or(0);
   out.append(2 * std::min(depth, max_indent_levels), ' ');
-  const std::string_view ref = string_field(bullet, "ref");
+  const std::string_view ref = ref_value.string();
   out += (focus && *focus == ref) ? "\u25B8" : "-";
   out += ' ';
-  const std::string_view text = string_field(bullet, "text");
+  const std::string_view text = text_value.string();
   out += text.empty() ? "(empty)" : text;
   out += flags(bullet);
   out += "  ";

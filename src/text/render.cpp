@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "rpc/huge_pages.hpp"
 #include "text/fields.hpp"
 #include "text/lines.hpp"
 #include "text/page_view.hpp"
@@ -141,12 +142,16 @@ void trailer(std::string& out, Value result) {
 }  // namespace
 
 std::string render(args::Command command, std::string_view result_text) {
+  return render(command, Tape::read(result_text), result_text.size());
+}
+
+std::string render(args::Command command, const std::optional<Tape>& tape, std::size_t text_size) {
   // A result that can't be read renders as null, which shows what every field's absence shows.
-  const auto tape = Tape::read(result_text);
   const Value result = tape ? tape->root() : Value();
   // The text is rarely longer than the JSON it shows; pages reserved but not written cost nothing.
   std::string out;
-  out.reserve(result_text.size());
+  out.reserve(text_size);
+  rpc::advise_huge_pages(out.data(), out.capacity());
   command_lines(out, command, result);
   trailer(out, result);
   return out;

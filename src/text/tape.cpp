@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -34,18 +35,44 @@ nlohmann::json number_json(std::string_view token) {
 std::optional<Tape> Tape::read(std::string_view text) {
   // Offsets are 32 bits: a result past 4 GiB can't be read, as it never fit in memory as a tree.
   if (text.size() > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
-  Tape tape(text);
-  // Results hold a value every twenty bytes or so: room for them all at once spares copying the
-  // nodes as they grow, and room not written costs no memory.
-  tape.m_nodes.reserve(text.size() / 16);
-  const auto depth = rpc::scan_json(text, {.tape = &tape.m_nodes});
+  rpc::TapeNodes nodes;
+  // Results hold a value every ten or twenty bytes: room for most of them at once spares growing
+  // step by step, and room not written costs no memory.
+  nodes.reserve(text.size() / 8 + 1);
+  const auto depth = rpc::scan_json(text, {.tape = &nodes});
   if (!depth || *depth > static_cast<std::size_t>(rpc::max_depth)) return std::nullopt;
-  return tape;
+  return Tape(text, std::move(nodes), 0);
+}
+
+Tape Tape::of(std::string_view text, rpc::TapeNodes nodes, std::uint32_t root) {
+  return Tape(text, std::move(nodes), root);
 }
 
 std::string_view Tape::string_of(const Node& node) const {
   if (!node.escaped) return m_text.substr(node.begin, node.end - node.begin);
-  return m_unescaped.emplace_back(rpc::decode_string(m_text, node.begin - 1));
+  return m_decoded.keep(m_text, node.begin - 1);
+}
+
+void Tape::append_string_of(const Node& node, std::string& out) const {
+  if (node.escaped) {
+    rpc::decode_string(m_text, node.begin - 1, out);
+  } else {
+    out.append(m_text.substr(node.begin, node.end - node.begin));
+  }
+}
+
+bool Tape::reads_as(const Node& name, std::string_view key) const {
+  if (name.escaped) {
+    std::string decoded;
+    rpc::decode_string(m_text, name.begin - 1, decoded);
+    return decoded == key;
+  }
+  // Most keys of an object differ from the one sought in length, or in their first or last
+  // byte ("page" and "path", "text" and "task"), which spares calling memcmp.
+  const std::size_t size = name.end - name.begin;
+  const char* at = m_text.data() + name.begin;
+  return size == key.size() && (size == 0 || (at[0] == key[0] && at[size - 1] == key[size - 1] &&
+                                              std::memcmp(at, key.data(), size) == 0));
 }
 
 bool Value::is_null() const {
@@ -73,6 +100,10 @@ std::string_view Value::string() const {
   return m_tape->string_of(m_tape->m_nodes[m_index]);
 }
 
+void Value::append_string(std::string& out) const {
+  if (is_string()) m_tape->append_string_of(m_tape->m_nodes[m_index], out);
+}
+
 std::optional<std::uint64_t> Value::count() const {
   if (m_tape == nullptr) return std::nullopt;
   const Tape::Node& node = m_tape->m_nodes[m_index];
@@ -93,14 +124,26 @@ std::optional<std::uint32_t> Value::find(std::string_view key) const {
   if (!is_object()) return std::nullopt;
   const auto& nodes = m_tape->m_nodes;
   std::optional<std::uint32_t> found;
-  for (std::uint32_t at = m_index + 1; at < nodes[m_index].after; at = nodes[at + 1].after) {
-    const Tape::Node& name = nodes[at];
-    const bool same = name.escaped
-                          ? rpc::decode_string(m_tape->m_text, name.begin - 1) == key
-                          : m_tape->m_text.substr(name.begin, name.end - name.begin) == key;
-    if (same) found = at + 1;
+  for (std::uint32_t at = m_index + 1; at < nodes[m_index].end; at = nodes.after(at + 1)) {
+    if (m_tape->reads_as(nodes[at], key)) found = at + 1;
   }
   return found;
+}
+
+void Value::find_all(const std::string_view* keys, Value* found, std::size_t count) const {
+  if (!is_object()) return;
+  const auto& nodes = m_tape->m_nodes;
+  for (std::uint32_t at = m_index + 1; at < nodes[m_index].end; at = nodes.after(at + 1)) {
+    const Tape::Node& name = nodes[at];
+    // An unescaped key of another length can't read as the one sought: most pairs end here.
+    const std::size_t size = name.end - name.begin;
+    for (std::size_t i = 0; i < count; ++i) {
+      if ((name.escaped || keys[i].size() == size) && m_tape->reads_as(name, keys[i])) {
+        found[i] = Value(m_tape, at + 1);
+        break;  // the keys sought differ, so no other can match
+      }
+    }
+  }
 }
 
 Value Value::member(std::string_view key) const {
@@ -112,7 +155,7 @@ bool Value::has_member(std::string_view key) const { return find(key).has_value(
 
 List Value::elements() const {
   if (!is_array()) return {};
-  return List(m_tape, m_index + 1, m_tape->m_nodes[m_index].after);
+  return List(m_tape, m_index + 1, m_tape->m_nodes[m_index].end);
 }
 
 nlohmann::json Value::json() const {
@@ -139,14 +182,14 @@ nlohmann::json Value::json() const {
   }
   auto object = nlohmann::json::object();
   const auto& nodes = m_tape->m_nodes;
-  for (std::uint32_t at = m_index + 1; at < node.after; at = nodes[at + 1].after) {
+  for (std::uint32_t at = m_index + 1; at < node.end; at = nodes.after(at + 1)) {
     object[std::string(Value(m_tape, at).string())] = Value(m_tape, at + 1).json();
   }
   return object;
 }
 
 List::Iterator& List::Iterator::operator++() {
-  m_index = m_tape->m_nodes[m_index].after;
+  m_index = m_tape->m_nodes.after(m_index);
   return *this;
 }
 

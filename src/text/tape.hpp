@@ -1,15 +1,17 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "rpc/json_scan.hpp"
+#include "text/decoded_strings.hpp"
 
 namespace text {
 
@@ -29,12 +31,22 @@ class Value {
   bool is_true() const;
   // The unescaped text of a string (NUL kept, each unpaired surrogate as U+FFFD); else empty.
   std::string_view string() const;
+  // Appends string() to `out`, unescaping straight into it, so nothing is kept for it.
+  void append_string(std::string& out) const;
   // A non-negative integer of at most 64 bits written without sign, fraction or exponent.
   std::optional<std::uint64_t> count() const;
   // The member `key` of an object, keys compared unescaped, the later of duplicates; else null.
   Value member(std::string_view key) const;
   // Whether this is an object with a member `key`, whatever its value.
   bool has_member(std::string_view key) const;
+  // The members `keys` (all different), each as member() reads it, found in one walk over the
+  // object's members.
+  template <std::size_t N>
+  std::array<Value, N> members(const std::array<std::string_view, N>& keys) const {
+    std::array<Value, N> found;
+    find_all(keys.data(), found.data(), N);
+    return found;
+  }
   // The elements of an array, in order; else none.
   List elements() const;
   // This value as the JSON library holds it, numbers read as the library reads them.
@@ -46,6 +58,8 @@ class Value {
   Value(const Tape* tape, std::uint32_t index) : m_tape(tape), m_index(index) {}
   // The index of the value of the last member named `key`, if any.
   std::optional<std::uint32_t> find(std::string_view key) const;
+  // Sets found[i] to the member keys[i], for each of the `count` keys, in one walk.
+  void find_all(const std::string_view* keys, Value* found, std::size_t count) const;
 
   const Tape* m_tape = nullptr;
   std::uint32_t m_index = 0;
@@ -91,20 +105,28 @@ class Tape {
   // The tape of `text`, or none when the text can't be read as a result: not exactly one JSON
   // value, or nested deeper than rpc::max_depth. A number too large for a double reads as null.
   static std::optional<Tape> read(std::string_view text);
+  // The tape of the value at index `root` of `nodes`, which the scanner put down for `text`
+  // (a reply line, say), when that value nests no deeper than rpc::max_depth.
+  static Tape of(std::string_view text, rpc::TapeNodes nodes, std::uint32_t root);
 
-  Value root() const { return Value(this, 0); }
+  Value root() const { return Value(this, m_root); }
 
  private:
   friend class Value;
   friend class List;
   using Node = rpc::TapeNode;
 
-  explicit Tape(std::string_view text) : m_text(text) {}
+  Tape(std::string_view text, rpc::TapeNodes nodes, std::uint32_t root)
+      : m_text(text), m_nodes(std::move(nodes)), m_root(root) {}
   std::string_view string_of(const Node& node) const;
+  void append_string_of(const Node& node, std::string& out) const;
+  // Whether the object key `name` reads as `key` once unescaped.
+  bool reads_as(const Node& name, std::string_view key) const;
 
   std::string_view m_text;
-  std::vector<Node> m_nodes;
-  mutable std::deque<std::string> m_unescaped;  // strings read so far that held escapes
+  rpc::TapeNodes m_nodes;
+  std::uint32_t m_root;
+  mutable DecodedStrings m_decoded;  // strings read so far that held escapes
 };
 
 }  // namespace text

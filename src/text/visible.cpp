@@ -1,6 +1,9 @@
 #include "text/visible.hpp"
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 #include "rpc/utf8.hpp"
 
@@ -22,36 +25,78 @@ bool kept_control(std::string_view text, std::size_t at) {
   return c == '\t' || c == '\n' || (c == '\r' && at + 1 < text.size() && text[at + 1] == '\n');
 }
 
+// How many of the eight bytes at `at` are printable ASCII (0x20 to 0x7e) before the first that
+// is not: subtracting 0x20 from each sets the high bit of a byte below 0x20, adding 1 sets that
+// of DEL, and a byte of 0x80 or more has it already. A borrow or carry only starts at a byte
+// that is itself marked and moves toward later bytes, so the first mark is exact. The word is
+// read in little-endian order on every machine, so "later" holds there too.
+std::size_t printable_prefix(const char* at) {
+  constexpr std::uint64_t ones = 0x0101010101010101;
+  constexpr std::uint64_t high_bits = 0x8080808080808080;
+  std::uint64_t w = 0;
+  std::memcpy(&w, at, sizeof w);
+  if constexpr (std::endian::native == std::endian::big) w = std::byteswap(w);
+  const std::uint64_t marks = ((w - ones * 0x20) | (w + ones) | w) & high_bits;
+  return static_cast<std::size_t>(std::countr_zero(marks)) / 8;
+}
+
+// Whether the code point at `at` (a whole one: `at` follows whole code points) is shown as it
+// is, and its length in bytes.
+bool shown_as_is(std::string_view text, std::size_t at, std::size_t& length) {
+  const auto byte = static_cast<unsigned char>(text[at]);
+  length = 1;
+  if (byte < 0x20) return kept_control(text, at);
+  if (byte < 0x7f) return true;
+  if (byte == 0x7f) return false;
+  length = rpc::utf8_sequence_length(text, at);
+  // A C1 control is the pair C2 80..C2 9F.
+  return length != 0 && !(byte == 0xc2 && static_cast<unsigned char>(text[at + 1]) <= 0x9f);
+}
+
+// The offset of the first code point that is not shown as it is, or the text's size.
+std::size_t first_changed(std::string_view text) {
+  std::size_t at = 0;
+  while (at < text.size()) {
+    if (at + 8 <= text.size()) {
+      const std::size_t printable = printable_prefix(text.data() + at);
+      at += printable;
+      if (printable == 8) continue;
+    }
+    std::size_t length = 0;
+    if (!shown_as_is(text, at, length)) return at;
+    at += length;
+  }
+  return at;
+}
+
+// The text made visible from `from` on, where the first change is.
+std::string changed(std::string_view text, std::size_t from) {
+  std::string out(text.substr(0, from));
+  out.reserve(text.size() + text.size() / 8);
+  std::size_t at = from;
+  while (at < text.size()) {
+    std::size_t length = 0;
+    if (shown_as_is(text, at, length)) {
+      out.append(text.substr(at, length));
+    } else if (length <= 1 && static_cast<unsigned char>(text[at]) < 0x80) {
+      append_picture(out, static_cast<unsigned char>(text[at]));
+    } else {
+      // An ill-formed byte, or a C1 control, which is two bytes.
+      out += replacement;
+      length = length == 0 ? 1 : length;
+    }
+    at += length;
+  }
+  return out;
+}
+
 }  // namespace
 
-std::string visible(std::string_view text) {
-  // In well-formed UTF-8 each byte below 0x80 is a whole code point and a C1 control is the pair
-  // C2 80..C2 9F, so one pass over the bytes sees code points, never parts of them.
-  std::string lossy;
-  if (!rpc::utf8_valid(text)) {
-    lossy = rpc::utf8_lossy(text);
-    text = lossy;
-  }
-  std::string out;
-  out.reserve(text.size());
-  std::size_t done = 0;
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    const auto byte = static_cast<unsigned char>(text[at]);
-    if (byte >= 0x20 && byte != 0x7f && byte != 0xc2) continue;  // by far the most common case
-    if (byte < 0x20 && kept_control(text, at)) continue;
-    const bool c1 = byte == 0xc2;
-    if (c1 && static_cast<unsigned char>(text[at + 1]) > 0x9f) continue;
-    out.append(text.substr(done, at - done));
-    if (c1) {
-      out += replacement;
-      ++at;
-    } else {
-      append_picture(out, byte);
-    }
-    done = at + 1;
-  }
-  out.append(text.substr(done));
-  return out;
+std::string visible(std::string text) {
+  // Text shown as it is, by far the most common case, is handed back without a copy.
+  const std::size_t first = first_changed(text);
+  if (first == text.size()) return text;
+  return changed(text, first);
 }
 
 }  // namespace text

@@ -9,6 +9,6 @@ namespace text {
 // as its control picture (ESC as U+241B), except tab, line feed and a carriage return directly
 // before a line feed; DEL as U+2421; each C1 control, and each byte of an ill-formed UTF-8
 // sequence, as U+FFFD. Everything else is kept as it is. Never fails.
-std::string visible(std::string_view text);
+std::string visible(std::string text);
 
 }  // namespace text

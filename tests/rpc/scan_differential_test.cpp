@@ -79,6 +79,13 @@ const std::string_view long_seeds[] = {
     R"([[[{"a":{"b":[["deep string body of some length","\\\/\b\f\n\r\t"]]}}]]])",
 };
 
+// Runs of brackets longer than a word of the nesting stack, arrays around an object around
+// arrays, so runs are opened and closed across word boundaries and stop at the object.
+std::string deep_mixed() {
+  const std::string arrays(70, '['), closings(70, ']');
+  return arrays + R"({"a":)" + arrays + "[1,[]]" + closings + R"(,"b":[[]]})" + closings;
+}
+
 // Bytes that matter to the grammar, to UTF-8 and to the word-at-a-time test.
 using std::string_view_literals::operator""sv;
 constexpr std::string_view alphabet =
@@ -119,6 +126,8 @@ constexpr int mutations = 400'000;
 
 TEST(ScanDifferential, AgreesOnRandomMutations) {
   std::vector<std::string> seeds(std::begin(long_seeds), std::end(long_seeds));
+  seeds.push_back(deep_mixed());
+  seeds.push_back(in_reply(deep_mixed()));
   for (auto& file : suite_files("")) {
     if (file.text.size() > 2048) continue;
     seeds.push_back(in_reply(file.text));

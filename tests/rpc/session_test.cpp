@@ -17,6 +17,8 @@
 #include <string>
 
 #include "rpc/hints.hpp"
+#include "rpc/json_reader.hpp"
+#include "rpc/json_scan.hpp"
 #include "support/child.hpp"
 #include "support/fake_app.hpp"
 #include "support/posix.hpp"
@@ -211,6 +213,20 @@ struct ReplyCase {
   std::expected<std::string, Failure> outcome;
 };
 
+// A result within the reader's depth comes with the tape of its line, on which the result's node
+// is the value where the result's text starts; a deeper one comes without.
+void expect_result_node(ResultText& result) {
+  const auto depth = scan_json(result.view(), {});
+  ASSERT_TRUE(depth);
+  auto tape = result.take_tape();
+  ASSERT_EQ(tape.has_value(), *depth <= static_cast<std::size_t>(max_depth));
+  if (!tape) return;
+  const TapeNode& node = tape->nodes[tape->result];
+  const std::size_t start = node.kind == TapeNode::Kind::string ? node.begin - 1 : node.begin;
+  EXPECT_EQ(result.line().substr(start, result.view().size()), result.view());
+  EXPECT_EQ(result.line().data() + start, result.view().data());
+}
+
 TEST_F(SessionTest, ReplyGivesTheExactResultTextOrTheAppsFailure) {
   const auto failed = [](std::string code, std::string message,
                          std::optional<std::string> hint = std::nullopt) {
@@ -279,22 +295,26 @@ TEST_F(SessionTest, ReplyGivesTheExactResultTextOrTheAppsFailure) {
               mismatch_hint)},
       {FakeApp::error_reply(2, "{\"data\":" + nested(200) + "}"), unread},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.line);
-    auto script = FakeApp::greeting();
-    script.push_back(FakeApp::read());
-    script.push_back(FakeApp::send(c.line));
-    serve(std::move(script));
-    auto session = connect();
-    ASSERT_TRUE(session);
-    ASSERT_TRUE(session->hello());
-    auto result = session->request("status", nlohmann::json::object());
-    if (c.outcome) {
-      ASSERT_TRUE(result) << result.error().message;
-      EXPECT_EQ(*result, *c.outcome);
-    } else {
-      ASSERT_FALSE(result);
-      expect_failure(result.error(), c.outcome.error());
+  // Putting the line on a tape changes no outcome.
+  for (const bool with_tape : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.line + (with_tape ? " with a tape" : ""));
+      auto script = FakeApp::greeting();
+      script.push_back(FakeApp::read());
+      script.push_back(FakeApp::send(c.line));
+      serve(std::move(script));
+      auto session = connect();
+      ASSERT_TRUE(session);
+      ASSERT_TRUE(session->hello());
+      auto result = session->request("status", nlohmann::json::object(), with_tape);
+      if (c.outcome) {
+        ASSERT_TRUE(result) << result.error().message;
+        EXPECT_EQ(*result, *c.outcome);
+        if (with_tape) expect_result_node(*result);
+      } else {
+        ASSERT_FALSE(result);
+        expect_failure(result.error(), c.outcome.error());
+      }
     }
   }
 }

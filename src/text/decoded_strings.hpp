@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace text {
+
+// The strings of a result that held escapes, unescaped as they are read and kept for as long as
+// the tape that read them: in large blocks, so a kept string costs no allocation of its own and
+// never moves. Not copyable.
+class DecodedStrings {
+ public:
+  // The unescaped text of the string whose quotation mark is at `at` in `text`, a text the
+  // scanner accepted; kept here. Throws std::bad_alloc.
+  std::string_view keep(std::string_view text, std::size_t at);
+
+ private:
+  std::string m_scratch;  // the string being unescaped
+  std::vector<std::unique_ptr<char[]>> m_blocks;
+  char* m_free = nullptr;  // the unused part of the last block
+  std::size_t m_left = 0;
+};
+
+}  // namespace text
