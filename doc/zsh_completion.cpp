@@ -12,8 +12,9 @@ std::string quoted(std::string_view text) {
   return out + "'";
 }
 
-// The _arguments specs of a flag: exclusions, name, and the value's message and action.
-std::vector<std::string> specs(const FlagDoc& f, std::string_view exclusions) {
+// The _arguments words of a flag, one per name: exclusions, name, and the value's message and
+// action.
+std::vector<std::string> argument_words(const FlagDoc& f, std::string_view exclusions) {
   std::string value;
   if (f.value != Value::none) {
     const std::string action = f.value == Value::file     ? "_files"
@@ -64,11 +65,11 @@ std::string zsh_completion(const Grammar& g) {
   out += "globals=(";
   std::string dev_refused;
   for (const FlagDoc& f : g.global_flags) {
-    for (const std::string& spec : specs(f, exclusions(f))) {
+    for (const std::string& word : argument_words(f, exclusions(f))) {
       if (f.with_dev_name) {
-        out += "\n  " + spec;
+        out += "\n  " + word;
       } else {
-        dev_refused += " " + spec;
+        dev_refused += " " + word;
       }
     }
   }
@@ -76,8 +77,7 @@ std::string zsh_completion(const Grammar& g) {
   out += "[[ $service == olvek-dev ]] || globals+=(" + dev_refused + ")\n";
   out += "commands=(";
   for (const CommandDoc& c : g.commands) {
-    std::string name = c.name;
-    out += "\n  " + quoted(name + ":" + c.summary);
+    out += "\n  " + quoted(c.name + ":" + c.summary);
   }
   out += "\n)\n\n";
   out += "_arguments -C -S $globals ': :->command' '*:: :->argument' && return\n";
@@ -87,7 +87,7 @@ std::string zsh_completion(const Grammar& g) {
   for (const CommandDoc& c : g.commands) {
     out += "      " + c.name + ") _arguments -S $globals";
     for (const FlagDoc& f : c.flags) {
-      for (const std::string& spec : specs(f, {})) out += " " + spec;
+      for (const std::string& word : argument_words(f, {})) out += " " + word;
     }
     out += positional(c) + " ;;\n";
   }
