@@ -91,17 +91,21 @@ std::string short_name(const args::Flag& flag) {
   return {};
 }
 
+// `doc` with the placeholder the help names for its value, when it takes one.
+std::expected<FlagDoc, std::string> with_placeholder(FlagDoc doc, std::string_view help) {
+  if (doc.value == Value::none) return doc;
+  auto p = placeholder(help, doc.name);
+  if (!p) return Fails(std::move(p).error());
+  doc.placeholder = std::move(*p);
+  return doc;
+}
+
 std::expected<FlagDoc, std::string> command_flag(std::string_view name, std::string_view help) {
   const std::string long_name = "--" + std::string(name);
   const args::Flag* flag = args::find_flag(long_name);
   if (flag == nullptr) return Fails("the parser doesn't know " + long_name);
-  FlagDoc doc{long_name, short_name(*flag), value_kind(*flag), {}, flag->minimum};
-  if (doc.value != Value::none) {
-    auto p = placeholder(help, long_name);
-    if (!p) return Fails(std::move(p).error());
-    doc.placeholder = std::move(*p);
-  }
-  return doc;
+  return with_placeholder({long_name, short_name(*flag), value_kind(*flag), {}, flag->minimum},
+                          help);
 }
 
 // The summary after the usage column of the command's first line in the command list.
@@ -151,13 +155,11 @@ std::expected<std::vector<FlagDoc>, std::string> global_flags(std::string_view f
     if (!args::parse(g.words)) return Fails("the parser refuses " + std::string(g.name));
     if (flag_lines.find(g.name) == std::string_view::npos)
       return Fails("the flags block doesn't list " + std::string(g.name));
-    FlagDoc doc{std::string(g.name), std::string(g.short_name), g.value, {}, 0, g.with_dev_name};
-    if (g.value != Value::none) {
-      auto p = placeholder(general, g.name);
-      if (!p) return Fails(std::move(p).error());
-      doc.placeholder = std::move(*p);
-    }
-    out.push_back(std::move(doc));
+    auto doc = with_placeholder(
+        {std::string(g.name), std::string(g.short_name), g.value, {}, 0, g.with_dev_name},
+        general);
+    if (!doc) return Fails(std::move(doc).error());
+    out.push_back(std::move(*doc));
   }
   return out;
 }
