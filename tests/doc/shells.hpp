@@ -12,7 +12,7 @@ namespace doc_test {
 // of a program CMake didn't find reads as empty too.
 std::string found(std::string_view configured);
 
-// `script` run by the shell at `shell` with -c, in an empty environment but for HOME.
+// `script` run by the shell at `shell` with -c, in an environment of HOME and a plain PATH alone.
 support::Result run_shell(const std::string& shell, std::vector<std::string> options,
                           const std::string& script, const std::string& home = "/nonexistent");
 
