@@ -12,16 +12,17 @@
 static char* buffer;
 static size_t capacity, filled;
 
-static int send_line(int fd, const char* line) {
-  size_t left = strlen(line);
+static int write_all(int fd, const char* bytes, size_t left) {
   while (left > 0) {
-    const ssize_t n = write(fd, line, left);
+    const ssize_t n = write(fd, bytes, left);
     if (n <= 0) return 0;
-    line += n;
+    bytes += n;
     left -= (size_t)n;
   }
   return 1;
 }
+
+static int send_line(int fd, const char* line) { return write_all(fd, line, strlen(line)); }
 
 /* Reads into the buffer from `filled` on until a line feed arrives. */
 static int read_line(int fd) {
@@ -63,12 +64,5 @@ int main(int argc, char** argv) {
   start += sizeof key - 1;
   char* end = buffer + filled - 2;
   *end = '\n';
-  size_t left = (size_t)(end + 1 - start);
-  while (left > 0) {
-    const ssize_t n = write(STDOUT_FILENO, start, left);
-    if (n <= 0) return 1;
-    start += n;
-    left -= (size_t)n;
-  }
-  return 0;
+  return write_all(STDOUT_FILENO, start, (size_t)(end + 1 - start)) ? 0 : 1;
 }
