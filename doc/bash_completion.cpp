@@ -132,10 +132,8 @@ std::string bash_completion(const Grammar& g) {
   out += "    mapfile -t COMPREPLY < <(compgen -W \"" + names + "\" -- \"$cur\")\n";
   for (const CommandDoc& c : g.commands) {
     if (c.words.empty()) continue;
-    std::string fixed;
-    for (const std::string& w : c.words) fixed += (fixed.empty() ? "" : " ") + w;
     out += "  elif [[ $command == " + c.name + " ]] && (( positional == 0 )); then\n";
-    out += "    mapfile -t COMPREPLY < <(compgen -W \"" + fixed + "\" -- \"$cur\")\n";
+    out += "    mapfile -t COMPREPLY < <(compgen -W \"" + spaced(c.words) + "\" -- \"$cur\")\n";
   }
   out += "  fi\n}\n\n";
   out += "# Offered in table order where bash can keep it.\n";

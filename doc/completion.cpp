@@ -9,6 +9,12 @@ std::string replaced(std::string text, std::string_view placeholder, std::string
   return text;
 }
 
+std::string spaced(const std::vector<std::string>& words) {
+  std::string out;
+  for (const std::string& w : words) out += (out.empty() ? "" : " ") + w;
+  return out;
+}
+
 std::vector<const FlagDoc*> value_flags(const Grammar& g) {
   std::vector<const FlagDoc*> out;
   const auto add = [&](const FlagDoc& f) {

@@ -25,6 +25,9 @@ std::string fish_completion(const Grammar& grammar);
 // `text` with its one `placeholder` replaced by `value`.
 std::string replaced(std::string text, std::string_view placeholder, std::string_view value);
 
+// `words` separated by single spaces.
+std::string spaced(const std::vector<std::string>& words);
+
 // Every flag that takes a value: the global ones, then each command flag once.
 std::vector<const FlagDoc*> value_flags(const Grammar& grammar);
 
