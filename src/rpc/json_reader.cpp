@@ -1,8 +1,6 @@
 #include "rpc/json_reader.hpp"
 
-#include <cmath>
 #include <cstddef>
-#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -28,14 +26,6 @@ std::string with_replacement_characters(std::string_view text,
   return out;
 }
 
-// Whether the number token is too large in magnitude for a double. Below 309 digits and without
-// an exponent no number reaches the largest double, so only those tokens are converted.
-bool beyond_a_double(std::string_view number) {
-  if (number.size() < 309 && number.find_first_of("eE") == std::string_view::npos) return false;
-  const std::string digits(number);
-  return std::isinf(std::strtod(digits.c_str(), nullptr));
-}
-
 // Valid JSON `text` with every number too large for a double written as null, which the JSON
 // library would otherwise refuse although the grammar allows it.
 std::string with_huge_numbers_as_null(std::string_view text) {
@@ -56,7 +46,7 @@ std::string with_huge_numbers_as_null(std::string_view text) {
     }
     const std::size_t end = std::min(text.find_first_not_of("+-.0123456789eE", next), text.size());
     const std::string_view number = text.substr(next, end - next);
-    out.append(beyond_a_double(number) ? "null" : number);
+    out.append(fits_a_double(number) ? number : "null");
     at = end;
   }
   return out;

@@ -46,14 +46,6 @@ bool is_plain(char c) {
   return byte >= 0x20 && byte < 0x80 && c != '"' && c != '\\';
 }
 
-// Whether the number `token` reads as a finite double: an integer of up to 308 digits always
-// does; otherwise the C library's conversion, the one the JSON library uses, decides.
-bool fits_a_double(std::string_view token) {
-  if (token.size() <= 308 && token.find_first_of(".eE") == std::string_view::npos) return true;
-  const std::string copy(token);
-  return !std::isinf(std::strtod(copy.c_str(), nullptr));
-}
-
 // The value of one hexadecimal digit, or -1.
 int hex_value(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -394,6 +386,14 @@ class Scanner {
 };
 
 }  // namespace
+
+bool fits_a_double(std::string_view number) {
+  // Below 309 bytes and without an exponent no number reaches the largest double, so only the
+  // other tokens pay for a conversion.
+  if (number.size() <= 308 && number.find_first_of("eE") == std::string_view::npos) return true;
+  const std::string copy(number);
+  return !std::isinf(std::strtod(copy.c_str(), nullptr));
+}
 
 std::optional<std::size_t> scan_json(std::string_view text, const ScanNotes& notes) {
   if (notes.tape != nullptr) return Scanner<true>(text, notes).run();

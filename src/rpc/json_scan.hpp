@@ -28,6 +28,10 @@ struct ScanNotes {
 // per level of nesting. Gives the deepest nesting of arrays and objects, or none when refused.
 std::optional<std::size_t> scan_json(std::string_view text, const ScanNotes& notes);
 
+// Whether the number token `number`, valid JSON, reads as a finite double, by the C library's
+// conversion, the one the JSON library uses. Never fails.
+bool fits_a_double(std::string_view number);
+
 // Appends to `out` the unescaped text of the string whose opening quotation mark is at `at` in
 // `text`, a text scan_json accepted; each unpaired surrogate escape becomes U+FFFD, as member
 // keys do.

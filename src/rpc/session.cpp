@@ -201,7 +201,8 @@ std::expected<std::size_t, Failure> Session::answer_before_close(IoError send_er
   auto line = read_line(true);
   if (!line || *line == 0) return std::unexpected(io_failure(send_error));
   const std::string_view text(m_store.data(), *line);
-  if (!utf8_valid(text) || !split_members(text)) return std::unexpected(io_failure(send_error));
+  // The split refuses ill-formed UTF-8 as well.
+  if (!split_members(text)) return std::unexpected(io_failure(send_error));
   return line;
 }
 
