@@ -53,10 +53,6 @@ bool is_folder(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-void notify(const Watcher& watch, Moment moment, const std::string& path) {
-  if (watch) watch(moment, path);
-}
-
 // Examines `name` in `folder` as `examine` does, but a Replace without force is the
 // different failure: differing bytes are replaced only when asked to.
 std::expected<Found, rpc::Failure> examine_allowed(const files::Folder& folder,
