@@ -43,7 +43,7 @@ std::expected<bool, int> same_bytes(const files::Folder& folder, const std::stri
     if (errno == ELOOP) return false;  // a link took its place
     return std::unexpected(errno);
   }
-  if (watch) watch(Moment::OpenedToCompare, destination);
+  notify(watch, Moment::OpenedToCompare, destination);
   struct stat info {};
   if (::fstat(fd.get(), &info) != 0) return std::unexpected(errno);
   if (!of_size(info, content)) return false;

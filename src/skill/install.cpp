@@ -53,8 +53,18 @@ bool is_folder(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-void notify(const Watcher& watch, Moment moment, const std::string& path) {
-  if (watch) watch(moment, path);
+// Examines `name` in `folder` as `examine` does, but a Replace without force is the
+// different failure: differing bytes are replaced only when asked to.
+std::expected<Found, rpc::Failure> examine_allowed(const files::Folder& folder,
+                                                   const std::string& name,
+                                                   const std::string& destination,
+                                                   std::string_view content, bool force,
+                                                   const Watcher& watch) {
+  auto found = examine(folder, name, destination, content, watch);
+  if (found && found->step == Step::Replace && !force) {
+    return std::unexpected(different(destination));
+  }
+  return found;
 }
 
 // Opens the folder holding `relative`'s file, from `root` one component at a time and never
@@ -106,11 +116,11 @@ std::expected<std::vector<Planned>, rpc::Failure> check(const files::Folder& roo
     if (!parent) return std::unexpected(std::move(parent).error());
     Step step = Step::New;
     if (*parent) {
-      auto found = examine(**parent, file_name(file.path), destination, file.text, watch);
+      auto found =
+          examine_allowed(**parent, file_name(file.path), destination, file.text, force, watch);
       if (!found) return std::unexpected(std::move(found).error());
       step = found->step;
     }
-    if (step == Step::Replace && !force) return std::unexpected(different(destination));
     plan.push_back({file.path, std::move(destination), file.text, step});
   }
   return plan;
@@ -139,12 +149,9 @@ std::expected<Step, rpc::Failure> put_in_place(files::Temporary& temporary,
     if (error != EEXIST || found.step != Step::New || attempt + 1 == placing_attempts) {
       return std::unexpected(io("write", entry.destination, error));
     }
-    auto again = examine(folder, name, entry.destination, entry.content, watch);
+    auto again = examine_allowed(folder, name, entry.destination, entry.content, force, watch);
     if (!again) return std::unexpected(std::move(again).error());
     if (again->step == Step::Same) return Step::Same;
-    if (again->step == Step::Replace && !force) {
-      return std::unexpected(different(entry.destination));
-    }
     found = *again;
   }
   notify(watch, Moment::Placed, entry.destination);
@@ -165,10 +172,9 @@ std::expected<Step, rpc::Failure> write_file(const files::Folder& root, std::str
   if (!parent) return std::unexpected(std::move(parent).error());
   const files::Folder& folder = **parent;
   const std::string name = file_name(entry.relative);
-  auto found = examine(folder, name, entry.destination, entry.content, watch);
+  auto found = examine_allowed(folder, name, entry.destination, entry.content, force, watch);
   if (!found) return std::unexpected(std::move(found).error());
   if (found->step == Step::Same) return Step::Same;
-  if (found->step == Step::Replace && !force) return std::unexpected(different(entry.destination));
 
   auto temporary = files::Temporary::create(folder, files::temporary_names(name), 0644);
   if (!temporary) return std::unexpected(io("write", entry.destination, temporary.error()));

@@ -18,4 +18,9 @@ enum class Moment {
 // the tests watch nothing.
 using Watcher = std::function<void(Moment, const std::string& path)>;
 
+// Tells `watch`, when there is one, that `moment` came for `path`.
+inline void notify(const Watcher& watch, Moment moment, const std::string& path) {
+  if (watch) watch(moment, path);
+}
+
 }  // namespace skill

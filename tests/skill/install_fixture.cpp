@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/child.hpp"
+
 namespace skill_test {
 
 void put(const fs::path& path, const std::string& text) {
@@ -42,30 +44,14 @@ void expect_failure(const std::expected<skill::Outcome, rpc::Failure>& result,
 }
 
 std::string in_child(const std::function<std::string()>& step) {
-  int pipe_fds[2];
-  if (::pipe(pipe_fds) != 0) return "pipe failed";
-  const pid_t pid = ::fork();
-  if (pid < 0) return "fork failed";
-  if (pid == 0) {
-    ::close(pipe_fds[0]);
+  const support::ChildEnd end = support::run_in_child([&step](int out) {
     const std::string text = step();
-    const bool sent =
-        ::write(pipe_fds[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    ::_exit(sent ? 0 : 3);
+    return ::write(out, text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? 0 : 3;
+  });
+  if (!WIFEXITED(end.status) || WEXITSTATUS(end.status) != 0) {
+    return "child failed with status " + std::to_string(end.status);
   }
-  ::close(pipe_fds[1]);
-  std::string text;
-  char buffer[512];
-  for (ssize_t got; (got = ::read(pipe_fds[0], buffer, sizeof buffer)) > 0;) {
-    text.append(buffer, static_cast<std::size_t>(got));
-  }
-  ::close(pipe_fds[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    return "child failed with status " + std::to_string(status);
-  }
-  return text;
+  return end.output;
 }
 
 }  // namespace skill_test
