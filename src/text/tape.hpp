@@ -98,8 +98,8 @@ class List {
 
 // Every value of a result text as a node with offsets into the text, in text order, put down by
 // the scanner in its one pass, so reading a member costs a walk over its siblings and a string
-// is unescaped only when it is read. The
-// text must outlive the tape; a tape is not moved once values are taken from it.
+// is unescaped only when it is read. The text must outlive the tape; a tape is not moved once
+// values are taken from it.
 class Tape {
  public:
   // The tape of `text`, or none when the text can't be read as a result: not exactly one JSON
