@@ -11,7 +11,7 @@ CONFIGURE = cmake --preset release --log-level=WARNING -DOLVEK_WERROR=$(WERROR) 
   -DCMAKE_TARGET_MESSAGES=OFF >/dev/null
 BUILD = cmake --build --preset release -j $(JOBS)
 
-.PHONY: all deps configure build demo test test-asan install uninstall fuzz bench check-macos macos-release clean
+.PHONY: all deps configure build demo test format format-check test-asan install uninstall fuzz bench check-macos macos-release clean
 
 all: demo
 
@@ -45,6 +45,16 @@ install: configure
 # Removes exactly the files the last install wrote, as its manifest lists them; no folder.
 uninstall:
 	@cmake -DMANIFEST=build/release/install_manifest.txt -P cmake/uninstall.cmake
+
+# The sources in the house style, with the pinned clang-format: format rewrites them, format-check
+# names each file that differs and fails.
+format:
+	@scripts/install-deps format
+	@scripts/format
+
+format-check:
+	@scripts/install-deps format
+	@scripts/format --check
 
 # Benchmarks, never part of the tests: each call side by side with a minimal C client.
 bench: deps
