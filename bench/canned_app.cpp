@@ -108,17 +108,17 @@ int listen_on(const char* path) {
 int main(int argc, char** argv) {
   std::string result;
   if (!result_of(argc, argv, result)) {
-    std::fputs("usage: olvek_canned_app SOCKET status | SOCKET search MEGABYTES | "
-               "SOCKET nested MEGABYTES\n",
-               stderr);
+    std::fputs(
+        "usage: olvek_canned_app SOCKET status | SOCKET search MEGABYTES | "
+        "SOCKET nested MEGABYTES\n",
+        stderr);
     return 2;
   }
   ::signal(SIGPIPE, SIG_IGN);
   const std::string hello =
       R"({"id":1,"jsonrpc":"2.0","result":{"appVersion":"bench","protocol":1}})"
       "\n";
-  const std::string reply =
-      R"({"id":2,"jsonrpc":"2.0","result":)" + result + "}\n";
+  const std::string reply = R"({"id":2,"jsonrpc":"2.0","result":)" + result + "}\n";
   const int listener = listen_on(argv[1]);
   if (listener < 0) {
     std::perror("olvek_canned_app");

@@ -1,10 +1,10 @@
 // Text rendering of large search results, reading included: the time per byte should stay flat
 // as the result grows.
+#include <benchmark/benchmark.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
-
-#include <benchmark/benchmark.h>
 
 #include "text/render.hpp"
 #include "text/visible.hpp"

@@ -156,8 +156,7 @@ std::expected<std::vector<FlagDoc>, std::string> global_flags(std::string_view f
     if (flag_lines.find(g.name) == std::string_view::npos)
       return Fails("the flags block doesn't list " + std::string(g.name));
     auto doc = with_placeholder(
-        {std::string(g.name), std::string(g.short_name), g.value, {}, 0, g.with_dev_name},
-        general);
+        {std::string(g.name), std::string(g.short_name), g.value, {}, 0, g.with_dev_name}, general);
     if (!doc) return Fails(std::move(doc).error());
     out.push_back(std::move(*doc));
   }

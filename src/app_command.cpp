@@ -18,12 +18,9 @@ namespace {
 // The text that "-" stands for: append's text or set's new text.
 std::optional<std::string>* dash_text(args::Invocation& invocation) {
   switch (invocation.command) {
-    case args::Command::Append:
-      return &invocation.arg;
-    case args::Command::Set:
-      return &invocation.text;
-    default:
-      return nullptr;
+    case args::Command::Append: return &invocation.arg;
+    case args::Command::Set: return &invocation.text;
+    default: return nullptr;
   }
 }
 
@@ -43,8 +40,8 @@ std::expected<args::Invocation, rpc::Failure> with_stdin_text(args::Invocation i
 // For text, the reply line is put on a tape by the pass that checks it, so the result is not
 // read twice.
 std::expected<rpc::ResultText, rpc::Failure> ask_app(const std::string& socket,
-                                                 const args::Invocation& invocation,
-                                                 const Env& env, bool json) {
+                                                     const args::Invocation& invocation,
+                                                     const Env& env, bool json) {
   auto session = rpc::Session::connect(socket, env.timeout);
   if (!session) return std::unexpected(std::move(session).error());
   if (auto hello = session->hello(); !hello) return std::unexpected(std::move(hello).error());

@@ -19,8 +19,8 @@ Reporting reporting;
 [[noreturn]] void report_and_end() {
   int code = 5;
   if (reporting.out != nullptr) {
-    code = report_unexpected(std::current_exception(), reporting.json, *reporting.out,
-                             *reporting.err);
+    code =
+        report_unexpected(std::current_exception(), reporting.json, *reporting.out, *reporting.err);
   }
   std::_Exit(code);
 }

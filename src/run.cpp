@@ -34,8 +34,7 @@ bool output_is_json(const Arguments& arguments, const Env& env) {
   return json_format(args::global(arguments.words), env);
 }
 
-int run(const Arguments& arguments, const Env& env, int in, std::ostream& out,
-        std::ostream& err) {
+int run(const Arguments& arguments, const Env& env, int in, std::ostream& out, std::ostream& err) {
   const args::GlobalFlags flags = args::global(arguments.words);
   const bool json = json_format(flags, env);
   if (arguments.refusal) return fail(usage_failure(*arguments.refusal), json, out, err);
@@ -54,7 +53,8 @@ int run(const Arguments& arguments, const Env& env, int in, std::ostream& out,
     write(out, help->command ? args::command_help(*help->command) : args::general_help());
     return 0;
   }
-  if (std::holds_alternative<args::Version>(*parsed)) return run_version(flags, env, json, out, err);
+  if (std::holds_alternative<args::Version>(*parsed))
+    return run_version(flags, env, json, out, err);
 
   const args::Invocation& invocation = std::get<args::Run>(*parsed).invocation;
   if (invocation.command == args::Command::Skill) return run_skill(invocation, env, json, out, err);

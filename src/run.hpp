@@ -11,5 +11,4 @@ bool output_is_json(const Arguments& arguments, const Env& env);
 
 // One invocation, from the argument list to the exit code. `in` is the descriptor of
 // standard input. The only place that reports failures.
-int run(const Arguments& arguments, const Env& env, int in, std::ostream& out,
-        std::ostream& err);
+int run(const Arguments& arguments, const Env& env, int in, std::ostream& out, std::ostream& err);

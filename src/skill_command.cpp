@@ -13,24 +13,18 @@ namespace {
 
 std::string_view json_word(skill::Outcome outcome) {
   switch (outcome) {
-    case skill::Outcome::Written:
-      return "written";
-    case skill::Outcome::Replaced:
-      return "replaced";
-    case skill::Outcome::Unchanged:
-      return "unchanged";
+    case skill::Outcome::Written: return "written";
+    case skill::Outcome::Replaced: return "replaced";
+    case skill::Outcome::Unchanged: return "unchanged";
   }
   return "";
 }
 
 std::string_view sentence(skill::Outcome outcome) {
   switch (outcome) {
-    case skill::Outcome::Written:
-      return "Installed the agent skills";
-    case skill::Outcome::Replaced:
-      return "Updated the agent skills";
-    case skill::Outcome::Unchanged:
-      return "The agent skills are already up to date";
+    case skill::Outcome::Written: return "Installed the agent skills";
+    case skill::Outcome::Replaced: return "Updated the agent skills";
+    case skill::Outcome::Unchanged: return "The agent skills are already up to date";
   }
   return "";
 }

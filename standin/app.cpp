@@ -23,7 +23,8 @@ bool is_write(std::string_view method) {
 
 }  // namespace
 
-App::App(Notebook notebook, Settings settings) : m_notebook(std::move(notebook)), m_settings(std::move(settings)) {}
+App::App(Notebook notebook, Settings settings)
+    : m_notebook(std::move(notebook)), m_settings(std::move(settings)) {}
 
 void App::stop_agent() { m_stop_pending = true; }
 
@@ -38,13 +39,15 @@ std::expected<json, Error> App::answer(std::string_view method, const json& para
   const Params p(params);
   if (method == "hello") {
     const auto it = params.find("protocol");
-    if (it == params.end() || !it->is_number_unsigned() || it->get<std::uint64_t>() != protocol_version)
+    if (it == params.end() || !it->is_number_unsigned() ||
+        it->get<std::uint64_t>() != protocol_version)
       return std::unexpected(protocol_mismatch(protocol_version));
     return json{{"protocol", protocol_version}, {"appVersion", app_version}};
   }
   if (method == "status") return status();
   if (is_write(method)) return write(method, params);
-  if ((method == "search" || method == "links") && m_settings.index_missing) return std::unexpected(index_missing());
+  if ((method == "search" || method == "links") && m_settings.index_missing)
+    return std::unexpected(index_missing());
   if (method == "search") return search(m_notebook, p);
   if (method == "read") return read(m_notebook, p);
   if (method == "pages") return pages(m_notebook, p);
@@ -73,7 +76,8 @@ std::expected<json, Error> App::write(std::string_view method, const json& param
   if (method == "revert") {
     STANDIN_TRY(reverted, revert(changed, m_sessions, p));
     if (reverted.dry_run || !reverted.session) return reverted.result;
-    if (auto saved = commit(std::move(changed)); !saved) return std::unexpected(std::move(saved).error());
+    if (auto saved = commit(std::move(changed)); !saved)
+      return std::unexpected(std::move(saved).error());
     // Taken back as a whole, a session is over: what was skipped stays as it is.
     if (reverted.whole) {
       reverted.session->changes.clear();
@@ -88,7 +92,8 @@ std::expected<json, Error> App::write(std::string_view method, const json& param
                                           : method == "set"  ? set(changed, p)
                                                              : remove(changed, p);
   if (!written) return std::unexpected(std::move(written).error());
-  if (auto saved = commit(std::move(changed)); !saved) return std::unexpected(std::move(saved).error());
+  if (auto saved = commit(std::move(changed)); !saved)
+    return std::unexpected(std::move(saved).error());
   WriteSession& session = m_sessions.for_write();
   session.changes.insert(session.changes.end(), written->changes.begin(), written->changes.end());
   written->result["session"] = session.id;

@@ -2,10 +2,9 @@
 
 #include <expected>
 #include <filesystem>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string_view>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "error.hpp"
 #include "notebook.hpp"
@@ -18,7 +17,7 @@ inline constexpr std::string_view app_version = "0.1.0-standin";
 
 struct Settings {
   std::optional<std::filesystem::path> save_to;  // with --save: the notes file
-  bool index_missing = false;                     // --no-index: search can't run
+  bool index_missing = false;                    // --no-index: search can't run
 };
 
 // The app's state and its answer to each method. Writes are made on a copy of the
@@ -39,7 +38,8 @@ class App {
   bool access_on() const { return m_access_on; }
 
  private:
-  std::expected<nlohmann::json, Error> answer(std::string_view method, const nlohmann::json& params);
+  std::expected<nlohmann::json, Error> answer(std::string_view method,
+                                              const nlohmann::json& params);
   std::expected<nlohmann::json, Error> write(std::string_view method, const nlohmann::json& params);
   std::expected<nlohmann::json, Error> status() const;
   std::expected<void, Error> commit(Notebook changed);

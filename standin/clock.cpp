@@ -44,7 +44,8 @@ std::string today() {
 }
 
 std::string tz_name() {
-  if (const char* tz = std::getenv("TZ"); tz && *tz) return tz[0] == ':' ? std::string(tz + 1) : std::string(tz);
+  if (const char* tz = std::getenv("TZ"); tz && *tz)
+    return tz[0] == ':' ? std::string(tz + 1) : std::string(tz);
   char target[512];
   const ssize_t n = ::readlink("/etc/localtime", target, sizeof target - 1);
   if (n > 0) {
@@ -62,20 +63,23 @@ std::string now_stamp() {
   const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
   std::tm local{};
   ::localtime_r(&seconds, &local);
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+  const auto ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
   long long of_day = (local.tm_hour * 3600LL + local.tm_min * 60LL + local.tm_sec) * 1000 + ms;
   const std::string day = today();
   if (day == last_day && of_day <= last_ms) of_day = last_ms + 1;
   last_day = day;
   last_ms = of_day;
   char text[32];
-  std::snprintf(text, sizeof text, "T%02lld:%02lld:%02lld.%03lld", of_day / 3600000 % 100, of_day / 60000 % 60,
-                of_day / 1000 % 60, of_day % 1000);
+  std::snprintf(text, sizeof text, "T%02lld:%02lld:%02lld.%03lld", of_day / 3600000 % 100,
+                of_day / 60000 % 60, of_day / 1000 % 60, of_day % 1000);
   return day + text;
 }
 
 std::string new_id() { return random_digits(32, "0123456789abcdef"); }
 
-std::string new_session_id() { return "s-" + random_digits(7, "0123456789abcdefghijklmnopqrstuvwxyz"); }
+std::string new_session_id() {
+  return "s-" + random_digits(7, "0123456789abcdefghijklmnopqrstuvwxyz");
+}
 
 }  // namespace standin

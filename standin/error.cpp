@@ -24,7 +24,9 @@ nlohmann::json error_object(const Error& error) {
   return object;
 }
 
-Error parse_error(std::string message) { return {-32700, std::move(message), "", std::nullopt, std::nullopt}; }
+Error parse_error(std::string message) {
+  return {-32700, std::move(message), "", std::nullopt, std::nullopt};
+}
 
 Error invalid_request(std::string message) {
   return {-32600, std::move(message), "", std::nullopt, std::nullopt};
@@ -40,11 +42,14 @@ Error invalid_params(std::string message) {
 }
 
 Error bad_cursor(std::string_view cursor) {
-  return {-32602, "The cursor \"" + std::string(cursor) + "\" isn't one this Olvek gave out.", "usage",
-          "Pass the `next` of the previous reply as --cursor, with the same command.", std::nullopt};
+  return {-32602, "The cursor \"" + std::string(cursor) + "\" isn't one this Olvek gave out.",
+          "usage", "Pass the `next` of the previous reply as --cursor, with the same command.",
+          std::nullopt};
 }
 
-Error page_not_found(std::string message) { return app("page_not_found", std::move(message), "Run: olvek pages"); }
+Error page_not_found(std::string message) {
+  return app("page_not_found", std::move(message), "Run: olvek pages");
+}
 
 Error block_not_found(std::string message) {
   return app("block_not_found", std::move(message), "Run: olvek search <words> to find its ref.");
@@ -57,8 +62,9 @@ Error ambiguous_ref(std::string_view target, std::size_t matches) {
 }
 
 Error not_agent_block(std::string_view ref) {
-  return app("not_agent_block", "Bullet " + std::string(ref) + " is the user's, not yours.",
-             "Only bullets you wrote and the user hasn't edited can be changed; add a bullet instead.");
+  return app(
+      "not_agent_block", "Bullet " + std::string(ref) + " is the user's, not yours.",
+      "Only bullets you wrote and the user hasn't edited can be changed; add a bullet instead.");
 }
 
 Error changed_since_read(std::string_view ref, std::string_view updated_at) {
@@ -78,11 +84,13 @@ Error index_missing() {
              "Tell the user to let Olvek finish indexing, then try again.");
 }
 
-Error internal(std::string message) { return {-32603, std::move(message), "internal", std::nullopt, std::nullopt}; }
+Error internal(std::string message) {
+  return {-32603, std::move(message), "internal", std::nullopt, std::nullopt};
+}
 
 Error protocol_mismatch(int app_protocol) {
-  return {-32600, "This Olvek speaks protocol " + std::to_string(app_protocol) + ".", "protocol_mismatch",
-          "Use the olvek that came with this Olvek.", app_protocol};
+  return {-32600, "This Olvek speaks protocol " + std::to_string(app_protocol) + ".",
+          "protocol_mismatch", "Use the olvek that came with this Olvek.", app_protocol};
 }
 
 }  // namespace standin

@@ -35,21 +35,25 @@ std::expected<json, Error> links(const Notebook& notebook, const Params& params)
   if (unlinked) {
     const std::size_t linked = found.size();
     for (Row& r : all_rows(notebook)) {
-      const bool listed = std::any_of(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(linked),
-                                      [&](const Link& l) { return l.row.block == r.block; });
+      const bool listed =
+          std::any_of(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(linked),
+                      [&](const Link& l) { return l.row.block == r.block; });
       if (r.page != page && !listed && mentions(shown(views.text_of(*r.block)).text, page->title))
         found.push_back({std::move(r), "unlinked"});
     }
   }
-  std::stable_sort(found.begin(), found.end(),
-                   [](const Link& a, const Link& b) { return a.row.block->created_at > b.row.block->created_at; });
+  std::stable_sort(found.begin(), found.end(), [](const Link& a, const Link& b) {
+    return a.row.block->created_at > b.row.block->created_at;
+  });
 
   STANDIN_TRY(offset, offset_of(cursor, found.size()));
   const std::size_t count = std::max<std::uint64_t>(1, limit.value_or(default_limit));
   const std::size_t end = offset + std::min(count, found.size() - offset);
   json hits = json::array();
-  for (std::size_t i = offset; i < end; ++i) hits.push_back(views.hit(found[i].row, found[i].matched));
-  json out = {{"page", views.page_brief(*page)}, {"total", found.size()}, {"hits", std::move(hits)}};
+  for (std::size_t i = offset; i < end; ++i)
+    hits.push_back(views.hit(found[i].row, found[i].matched));
+  json out = {
+      {"page", views.page_brief(*page)}, {"total", found.size()}, {"hits", std::move(hits)}};
   if (end < found.size()) out["next"] = cursor_at(end);
   return out;
 }

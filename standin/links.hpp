@@ -1,7 +1,6 @@
 #pragma once
 
 #include <expected>
-
 #include <nlohmann/json_fwd.hpp>
 
 #include "error.hpp"

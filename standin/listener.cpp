@@ -16,7 +16,8 @@ std::string reason(int error) { return std::string(std::strerror(error)); }
 std::expected<sockaddr_un, std::string> address_of(const std::string& path) {
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
-  if (path.empty() || path.size() >= sizeof address.sun_path || path.find('\0') != std::string::npos)
+  if (path.empty() || path.size() >= sizeof address.sun_path ||
+      path.find('\0') != std::string::npos)
     return std::unexpected("the socket path is too long for a socket address: " + path);
   std::memcpy(address.sun_path, path.data(), path.size());
   return address;
@@ -24,18 +25,21 @@ std::expected<sockaddr_un, std::string> address_of(const std::string& path) {
 
 // Something already at the path: a live socket is refused, a dead one removed.
 std::expected<void, std::string> clear_stale(const std::string& path, const sockaddr_un& address) {
-  struct stat info {};
+  struct stat info{};
   if (::lstat(path.c_str(), &info) != 0) {
     if (errno == ENOENT) return {};
     return std::unexpected("can't examine " + path + ": " + reason(errno));
   }
-  if (!S_ISSOCK(info.st_mode)) return std::unexpected(path + " exists and isn't a socket; not replacing it");
+  if (!S_ISSOCK(info.st_mode))
+    return std::unexpected(path + " exists and isn't a socket; not replacing it");
   Fd probe(::socket(AF_UNIX, SOCK_STREAM, 0));
   if (!probe) return std::unexpected("can't create a socket: " + reason(errno));
   if (::connect(probe.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
-    return std::unexpected("something is already listening on " + path + "; stop it first or pass another --socket");
+    return std::unexpected("something is already listening on " + path +
+                           "; stop it first or pass another --socket");
   if (errno != ECONNREFUSED) return std::unexpected("can't check " + path + ": " + reason(errno));
-  if (::unlink(path.c_str()) != 0) return std::unexpected("can't remove the stale " + path + ": " + reason(errno));
+  if (::unlink(path.c_str()) != 0)
+    return std::unexpected("can't remove the stale " + path + ": " + reason(errno));
   return {};
 }
 
@@ -47,7 +51,7 @@ Listener::Listener(Fd fd, std::filesystem::path path, dev_t device, ino_t inode)
 Listener::~Listener() {
   if (!m_fd) return;
   // Only our own file: a later stand-in may have replaced it meanwhile.
-  struct stat info {};
+  struct stat info{};
   if (::lstat(m_path.c_str(), &info) == 0 && info.st_dev == m_device && info.st_ino == m_inode)
     ::unlink(m_path.c_str());
 }
@@ -59,16 +63,19 @@ std::expected<Listener, std::string> Listener::open(const std::filesystem::path&
   if (auto cleared = clear_stale(text, *address); !cleared) return std::unexpected(cleared.error());
 
   Fd fd(::socket(AF_UNIX, SOCK_STREAM, 0));
-  if (!fd || !set_nonblocking_cloexec(fd.get())) return std::unexpected("can't create a socket: " + reason(errno));
+  if (!fd || !set_nonblocking_cloexec(fd.get()))
+    return std::unexpected("can't create a socket: " + reason(errno));
   // The socket file is for this user alone, like the app's.
   const mode_t old_mask = ::umask(077);
   const int bound = ::bind(fd.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address);
   const int bind_error = errno;
   ::umask(old_mask);
   if (bound != 0) return std::unexpected("can't listen on " + text + ": " + reason(bind_error));
-  if (::listen(fd.get(), 16) != 0) return std::unexpected("can't listen on " + text + ": " + reason(errno));
-  struct stat info {};
-  if (::lstat(text.c_str(), &info) != 0) return std::unexpected("can't examine " + text + ": " + reason(errno));
+  if (::listen(fd.get(), 16) != 0)
+    return std::unexpected("can't listen on " + text + ": " + reason(errno));
+  struct stat info{};
+  if (::lstat(text.c_str(), &info) != 0)
+    return std::unexpected("can't examine " + text + ": " + reason(errno));
   return Listener(std::move(fd), path, info.st_dev, info.st_ino);
 }
 

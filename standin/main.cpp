@@ -22,7 +22,8 @@ int complain(const std::string& message) {
 
 int main(int argc, char** argv) {
   using namespace standin;
-  auto options = parse_options(std::vector<std::string>(argv + 1, argv + argc), std::getenv("HOME"));
+  auto options =
+      parse_options(std::vector<std::string>(argv + 1, argv + argc), std::getenv("HOME"));
   if (!options) return complain(options.error() + "\n" + usage_text);
   if (options->help) {
     std::cout << usage_text;
@@ -37,9 +38,10 @@ int main(int argc, char** argv) {
   auto listener = Listener::open(options->socket);
   if (!listener) return complain(listener.error());
   const std::size_t page_count = notebook->pages.size();
-  App app(std::move(*notebook), {options->save ? std::optional(options->notes) : std::nullopt, options->no_index});
-  std::cerr << "olvek-standin: listening on " << options->socket.string() << " (" << page_count << " pages)"
-            << std::endl;
+  App app(std::move(*notebook),
+          {options->save ? std::optional(options->notes) : std::nullopt, options->no_index});
+  std::cerr << "olvek-standin: listening on " << options->socket.string() << " (" << page_count
+            << " pages)" << std::endl;
   serve(*listener, app, options->idle);
   return 0;
 }

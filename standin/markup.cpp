@@ -71,10 +71,12 @@ bool mentions(std::string_view text, std::string_view title) {
   if (title.empty()) return false;
   const std::string haystack = lower(text);
   const std::string needle = lower(title);
-  for (auto at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1)) {
+  for (auto at = haystack.find(needle); at != std::string::npos;
+       at = haystack.find(needle, at + 1)) {
     const bool starts = at == 0 || !word_byte(static_cast<unsigned char>(haystack[at - 1]));
     const auto end = at + needle.size();
-    const bool ends = end == haystack.size() || !word_byte(static_cast<unsigned char>(haystack[end]));
+    const bool ends =
+        end == haystack.size() || !word_byte(static_cast<unsigned char>(haystack[end]));
     if (starts && ends) return true;
   }
   return false;

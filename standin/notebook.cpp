@@ -7,10 +7,9 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
-
-#include <nlohmann/json.hpp>
 
 #include "files/write_durably.hpp"
 #include "nesting.hpp"
@@ -29,7 +28,8 @@ struct Reader {
     return false;
   }
 
-  bool text(const json& object, const char* key, std::string& into, const std::string& where, bool required) {
+  bool text(const json& object, const char* key, std::string& into, const std::string& where,
+            bool required) {
     const auto it = object.find(key);
     if (it == object.end()) return !required || fail(where, std::string(key) + " is missing");
     if (!it->is_string()) return fail(where, std::string(key) + " must be a string");
@@ -66,10 +66,11 @@ struct Reader {
       if (!item.is_object()) return fail(at, "a bullet must be an object");
       Block b;
       if (!id(item, b.id, at) || !text(item, "text", b.text, at, false) ||
-          !text(item, "createdAt", b.created_at, at, true) || !text(item, "updatedAt", b.updated_at, at, false) ||
-          !text(item, "by", b.by, at, false) || !flag(item, "userEdited", b.user_edited, at) ||
-          !flag(item, "guest", b.guest, at) || !flag(item, "collapsed", b.collapsed, at) ||
-          !text(item, "embed", b.embed, at, false) || !text(item, "mirrorOf", b.mirror_of, at, false) ||
+          !text(item, "createdAt", b.created_at, at, true) ||
+          !text(item, "updatedAt", b.updated_at, at, false) || !text(item, "by", b.by, at, false) ||
+          !flag(item, "userEdited", b.user_edited, at) || !flag(item, "guest", b.guest, at) ||
+          !flag(item, "collapsed", b.collapsed, at) || !text(item, "embed", b.embed, at, false) ||
+          !text(item, "mirrorOf", b.mirror_of, at, false) ||
           !blocks(item, b.children, at, "children"))
         return false;
       if (b.by != "user" && b.by != "agent") return fail(at, "by must be \"user\" or \"agent\"");
@@ -89,8 +90,8 @@ struct Reader {
       if (!item.is_object()) return fail(at, "a page must be an object");
       Page p;
       if (!id(item, p.id, at) || !text(item, "title", p.title, at, true) ||
-          !text(item, "createdAt", p.created_at, at, true) || !flag(item, "journal", p.journal, at) ||
-          !blocks(item, p.blocks, at, "blocks"))
+          !text(item, "createdAt", p.created_at, at, true) ||
+          !flag(item, "journal", p.journal, at) || !blocks(item, p.blocks, at, "blocks"))
         return false;
       into.pages.push_back(std::move(p));
     }
@@ -107,8 +108,8 @@ struct Reader {
       if (!item.is_object()) return fail(at, "a window must be an object");
       Window w;
       if (!text(item, "window", w.name, at, true) || !text(item, "page", w.page, at, true) ||
-          !text(item, "focus", w.focus, at, false) || !text(item, "selection", w.selection, at, false) ||
-          !flag(item, "front", w.front, at))
+          !text(item, "focus", w.focus, at, false) ||
+          !text(item, "selection", w.selection, at, false) || !flag(item, "front", w.front, at))
         return false;
       into.windows.push_back(std::move(w));
     }
@@ -117,7 +118,10 @@ struct Reader {
 };
 
 json block_json(const Block& b) {
-  json out = {{"id", b.id}, {"text", b.text}, {"createdAt", b.created_at}, {"updatedAt", b.updated_at},
+  json out = {{"id", b.id},
+              {"text", b.text},
+              {"createdAt", b.created_at},
+              {"updatedAt", b.updated_at},
               {"by", b.by}};
   if (b.user_edited) out["userEdited"] = true;
   if (b.guest) out["guest"] = true;
@@ -137,7 +141,10 @@ json notebook_json(const Notebook& notebook) {
   for (const Page& p : notebook.pages) {
     json blocks = json::array();
     for (const Block& b : p.blocks) blocks.push_back(block_json(b));
-    pages.push_back({{"id", p.id}, {"title", p.title}, {"createdAt", p.created_at}, {"journal", p.journal},
+    pages.push_back({{"id", p.id},
+                     {"title", p.title},
+                     {"createdAt", p.created_at},
+                     {"journal", p.journal},
                      {"blocks", std::move(blocks)}});
   }
   json windows = json::array();
@@ -163,10 +170,13 @@ std::expected<Notebook, std::string> load_notebook(const std::filesystem::path& 
   text << in.rdbuf();
   const std::string bytes = text.str();
   if (nests_deeper(bytes, max_notes_nesting))
-    return std::unexpected(path.string() + " nests deeper than " + std::to_string(max_notes_nesting) +
-                           " levels of lists and objects (about 1000 levels of bullets); the stand-in reads no deeper");
+    return std::unexpected(path.string() + " nests deeper than " +
+                           std::to_string(max_notes_nesting) +
+                           " levels of lists and objects (about 1000 levels of bullets); the "
+                           "stand-in reads no deeper");
   const json root = json::parse(bytes, nullptr, false);
-  if (root.is_discarded() || !root.is_object()) return std::unexpected(path.string() + " is not a JSON object");
+  if (root.is_discarded() || !root.is_object())
+    return std::unexpected(path.string() + " is not a JSON object");
   Notebook notebook;
   Reader reader;
   if (!reader.pages(root, notebook) || !reader.windows(root, notebook))
@@ -174,8 +184,10 @@ std::expected<Notebook, std::string> load_notebook(const std::filesystem::path& 
   return notebook;
 }
 
-std::expected<void, std::string> save_notebook(const Notebook& notebook, const std::filesystem::path& path) {
-  const std::string bytes = notebook_json(notebook).dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+std::expected<void, std::string> save_notebook(const Notebook& notebook,
+                                               const std::filesystem::path& path) {
+  const std::string bytes =
+      notebook_json(notebook).dump(2, ' ', false, json::error_handler_t::replace) + "\n";
   if (const int error = files::write_durably(path.string(), bytes, 0600))
     return std::unexpected("can't write " + path.string() + ": " + errno_text(error));
   return {};

@@ -14,7 +14,7 @@ struct Block {
   std::string text;
   std::string created_at;
   std::string updated_at;
-  std::string by = "user";  // "user" or "agent"
+  std::string by = "user";   // "user" or "agent"
   bool user_edited = false;  // an agent's bullet the user has since changed
   bool guest = false;
   bool collapsed = false;
@@ -33,8 +33,8 @@ struct Page {
 
 // An open window of the app: which page it shows, the focused bullet and the selection.
 struct Window {
-  std::string name;  // "main" or "popout"
-  std::string page;  // page id
+  std::string name;   // "main" or "popout"
+  std::string page;   // page id
   std::string focus;  // bullet id, or empty
   std::string selection;
   bool front = false;
@@ -58,6 +58,7 @@ std::expected<Notebook, std::string> load_notebook(const std::filesystem::path& 
 
 // Writes the notebook back through a temporary file in the same folder and a rename,
 // so the file is either the old one or the new one. Fails with the system's reason.
-std::expected<void, std::string> save_notebook(const Notebook& notebook, const std::filesystem::path& path);
+std::expected<void, std::string> save_notebook(const Notebook& notebook,
+                                               const std::filesystem::path& path);
 
 }  // namespace standin

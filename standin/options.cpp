@@ -4,14 +4,16 @@ namespace standin {
 namespace {
 
 std::expected<std::chrono::seconds, std::string> seconds_of(const std::string& text) {
-  if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos || text == "0")
+  if (text.empty() || text.size() > 6 ||
+      text.find_first_not_of("0123456789") != std::string::npos || text == "0")
     return std::unexpected("--idle-timeout wants a whole number of seconds, at least 1");
   return std::chrono::seconds(std::stoi(text));
 }
 
 }  // namespace
 
-std::expected<Options, std::string> parse_options(const std::vector<std::string>& args, const char* home) {
+std::expected<Options, std::string> parse_options(const std::vector<std::string>& args,
+                                                  const char* home) {
   Options options;
   bool have_socket = false;
   for (std::size_t i = 0; i < args.size(); ++i) {

@@ -18,7 +18,8 @@ struct Options {
 };
 
 inline constexpr const char* usage_text =
-    "Usage: olvek-standin --notes FILE [--socket PATH] [--save] [--no-index] [--idle-timeout SECONDS]\n"
+    "Usage: olvek-standin --notes FILE [--socket PATH] [--save] [--no-index] [--idle-timeout "
+    "SECONDS]\n"
     "\n"
     "Plays the Olvek app on its socket, so that olvek can be used without it.\n"
     "  --notes FILE            the notebook to serve (JSON)\n"
@@ -30,6 +31,7 @@ inline constexpr const char* usage_text =
 
 // Reads the command line (without the program name). `home` is $HOME, for the default
 // socket path. Fails with a message for a person.
-std::expected<Options, std::string> parse_options(const std::vector<std::string>& args, const char* home);
+std::expected<Options, std::string> parse_options(const std::vector<std::string>& args,
+                                                  const char* home);
 
 }  // namespace standin

@@ -43,7 +43,8 @@ std::vector<Row> all_rows(const Notebook& notebook) {
   std::vector<Row> out;
   for (const Page& p : notebook.pages) {
     auto page_rows = rows(p);
-    out.insert(out.end(), std::make_move_iterator(page_rows.begin()), std::make_move_iterator(page_rows.end()));
+    out.insert(out.end(), std::make_move_iterator(page_rows.begin()),
+               std::make_move_iterator(page_rows.end()));
   }
   return out;
 }
@@ -84,7 +85,8 @@ std::expected<Target, Error> resolve(const Notebook& notebook, std::string_view 
   }
   if (found.size() > 1) return std::unexpected(ambiguous_ref(target, found.size()));
   if (found.empty()) {
-    return std::unexpected(block_not_found("No bullet or page has the ref " + std::string(target) + "."));
+    return std::unexpected(
+        block_not_found("No bullet or page has the ref " + std::string(target) + "."));
   }
   return found.front();
 }

@@ -14,7 +14,8 @@ Error wrong(const char* key, const char* what) {
 std::expected<std::string, Error> Params::text(const char* key) const {
   auto value = optional_text(key);
   if (!value) return std::unexpected(std::move(value).error());
-  if (!*value) return std::unexpected(invalid_params("params." + std::string(key) + " is missing."));
+  if (!*value)
+    return std::unexpected(invalid_params("params." + std::string(key) + " is missing."));
   return **value;
 }
 
@@ -55,7 +56,8 @@ std::expected<std::vector<std::string>, Error> Params::texts(const char* key) co
 
 std::string cursor_at(std::size_t offset) { return "c" + std::to_string(offset); }
 
-std::expected<std::size_t, Error> offset_of(const std::optional<std::string>& cursor, std::size_t size) {
+std::expected<std::size_t, Error> offset_of(const std::optional<std::string>& cursor,
+                                            std::size_t size) {
   if (!cursor) return 0;
   const std::string& c = *cursor;
   if (c.size() < 2 || c.size() > 12 || c[0] != 'c') return std::unexpected(bad_cursor(c));

@@ -2,17 +2,16 @@
 
 #include <cstdint>
 #include <expected>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "error.hpp"
 
 // Binds `name` to the value of an expected, or returns its error from the enclosing function.
-#define STANDIN_TRY(name, expression)                                            \
-  auto name##_or_error = (expression);                                           \
+#define STANDIN_TRY(name, expression)                                               \
+  auto name##_or_error = (expression);                                              \
   if (!name##_or_error) return std::unexpected(std::move(name##_or_error).error()); \
   auto name = std::move(*name##_or_error)
 
@@ -38,6 +37,7 @@ std::string cursor_at(std::size_t offset);
 
 // The offset of a cursor that is absent (0) or was handed out for a list of `size`.
 // Fails with invalid params (the tool's usage) for anything else.
-std::expected<std::size_t, Error> offset_of(const std::optional<std::string>& cursor, std::size_t size);
+std::expected<std::size_t, Error> offset_of(const std::optional<std::string>& cursor,
+                                            std::size_t size);
 
 }  // namespace standin

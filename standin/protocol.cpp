@@ -21,14 +21,18 @@ std::string error_line(const Error& error, const json& id) {
 }
 
 std::string answer_line(App& app, std::string_view line) {
-  if (nests_deeper(line, max_nesting)) return error_line(parse_error("The request nests too deeply."), nullptr);
+  if (nests_deeper(line, max_nesting))
+    return error_line(parse_error("The request nests too deeply."), nullptr);
   const json request = json::parse(line, nullptr, false);
-  if (request.is_discarded()) return error_line(parse_error("The request line is not JSON."), nullptr);
-  if (!request.is_object()) return error_line(invalid_request("A request must be a JSON object."), nullptr);
+  if (request.is_discarded())
+    return error_line(parse_error("The request line is not JSON."), nullptr);
+  if (!request.is_object())
+    return error_line(invalid_request("A request must be a JSON object."), nullptr);
 
   const auto id_member = request.find("id");
   const json id = id_member == request.end() ? json(nullptr) : *id_member;
-  if (id.is_structured()) return error_line(invalid_request("The id must be a number or a string."), nullptr);
+  if (id.is_structured())
+    return error_line(invalid_request("The id must be a number or a string."), nullptr);
   const auto version = request.find("jsonrpc");
   if (version == request.end() || *version != "2.0")
     return error_line(invalid_request("The request must carry \"jsonrpc\": \"2.0\"."), id);

@@ -15,7 +15,8 @@ constexpr std::size_t default_backlinks = 10;
 constexpr std::size_t default_pages = 50;
 
 bool is_above(const Row& row, const Row& target) {
-  return std::find(target.ancestors.begin(), target.ancestors.end(), row.block) != target.ancestors.end();
+  return std::find(target.ancestors.begin(), target.ancestors.end(), row.block) !=
+         target.ancestors.end();
 }
 
 bool is_below(const Row& row, const Row& target) {
@@ -34,8 +35,8 @@ std::vector<Row> in_context(const Row& target, std::optional<std::uint64_t> dept
 
 }  // namespace
 
-void view_rows(const Views& views, const std::vector<Row>& rows, std::size_t offset, std::size_t max_chars,
-               json& out) {
+void view_rows(const Views& views, const std::vector<Row>& rows, std::size_t offset,
+               std::size_t max_chars, json& out) {
   json blocks = json::array();
   std::size_t used = 0;
   std::size_t end = offset;
@@ -57,7 +58,8 @@ void page_view(const Views& views, const Page& page, std::size_t offset, std::si
   if (offset > 0) return;
   const std::vector<Row> linking = views.linking(page);
   json hits = json::array();
-  for (std::size_t i = 0; i < linking.size() && i < backlinks; ++i) hits.push_back(views.hit(linking[i], "linked"));
+  for (std::size_t i = 0; i < linking.size() && i < backlinks; ++i)
+    hits.push_back(views.hit(linking[i], "linked"));
   out["linkedFrom"] = {{"total", linking.size()}, {"hits", std::move(hits)}};
 }
 

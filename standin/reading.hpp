@@ -1,7 +1,6 @@
 #pragma once
 
 #include <expected>
-
 #include <nlohmann/json_fwd.hpp>
 
 #include "error.hpp"
@@ -24,7 +23,7 @@ void page_view(const Views& views, const Page& page, std::size_t offset, std::si
                std::size_t backlinks, nlohmann::json& out);
 
 // The blocks of a page view: at least one row from `offset` on, then as many as fit.
-void view_rows(const Views& views, const std::vector<Row>& rows, std::size_t offset, std::size_t max_chars,
-               nlohmann::json& out);
+void view_rows(const Views& views, const std::vector<Row>& rows, std::size_t offset,
+               std::size_t max_chars, nlohmann::json& out);
 
 }  // namespace standin

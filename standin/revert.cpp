@@ -46,12 +46,15 @@ std::string obstacle(const Notebook& notebook, const Touched& t) {
   if (!row) return "already gone";
   if (!agents(*row->block)) return "the user has edited it since";
   if (row->block->updated_at != t.last->updated) return "changed after this session";
-  if (t.first->kind == Change::Kind::added && has_users_below(*row->block)) return "the user added bullets under it";
+  if (t.first->kind == Change::Kind::added && has_users_below(*row->block))
+    return "the user added bullets under it";
   return "";
 }
 
-std::expected<std::vector<Touched>, Error> chosen(const Notebook& notebook, const WriteSession& session,
-                                                  const std::vector<std::string>& targets, json& skipped) {
+std::expected<std::vector<Touched>, Error> chosen(const Notebook& notebook,
+                                                  const WriteSession& session,
+                                                  const std::vector<std::string>& targets,
+                                                  json& skipped) {
   std::vector<Touched> all = touched(session);
   if (targets.empty()) return all;
   std::vector<Touched> out;
@@ -62,19 +65,22 @@ std::expected<std::vector<Touched>, Error> chosen(const Notebook& notebook, cons
       if (wanted.size() >= 6 && t.id.starts_with(wanted)) matches.push_back(&t);
     if (matches.size() > 1) return std::unexpected(ambiguous_ref(target, matches.size()));
     if (matches.size() == 1) {
-      if (std::none_of(out.begin(), out.end(), [&](const Touched& t) { return t.id == matches[0]->id; }))
+      if (std::none_of(out.begin(), out.end(),
+                       [&](const Touched& t) { return t.id == matches[0]->id; }))
         out.push_back(*matches[0]);
       continue;
     }
     STANDIN_TRY(row, resolve_block(notebook, target));
-    skipped.push_back({{"ref", ref_of(row.block->id)}, {"reason", "not written in session " + session.id}});
+    skipped.push_back(
+        {{"ref", ref_of(row.block->id)}, {"reason", "not written in session " + session.id}});
   }
   return out;
 }
 
 }  // namespace
 
-std::expected<Reverted, Error> revert(Notebook& notebook, Sessions& sessions, const Params& params) {
+std::expected<Reverted, Error> revert(Notebook& notebook, Sessions& sessions,
+                                      const Params& params) {
   STANDIN_TRY(targets, params.texts("targets"));
   STANDIN_TRY(session_id, params.optional_text("session"));
   STANDIN_TRY(dry_run, params.flag("dryRun"));
@@ -109,7 +115,9 @@ std::expected<Reverted, Error> revert(Notebook& notebook, Sessions& sessions, co
       }
     }
   }
-  out.result = {{"removed", std::move(removed)}, {"restored", std::move(restored)}, {"skipped", std::move(skipped)},
+  out.result = {{"removed", std::move(removed)},
+                {"restored", std::move(restored)},
+                {"skipped", std::move(skipped)},
                 {"dryRun", dry_run}};
   out.result["session"] = out.session ? json(out.session->id) : json(nullptr);
   return out;

@@ -21,7 +21,7 @@ constexpr std::size_t max_limit = 50;
 struct Query {
   std::vector<std::string> terms;
   std::vector<std::string> excluded;
-  std::string date;  // a day, month or year
+  std::string date;          // a day, month or year
   char date_relation = '=';  // '=', '>' or '<'
   bool pages_only = false;
 };
@@ -53,8 +53,9 @@ std::expected<Query, Error> parse_query(const std::string& text) {
         inner.erase(0, 1);
       }
       if (!is_period(inner)) {
-        return std::unexpected(invalid_params("Can't read the date in " + token +
-                                              ": use @date(2026-10-15), @date(>2026-06) or @date(<2025)."));
+        return std::unexpected(
+            invalid_params("Can't read the date in " + token +
+                           ": use @date(2026-10-15), @date(>2026-06) or @date(<2025)."));
       }
       q.date = inner;
     } else if (token.size() > 1 && token[0] == '-') {
@@ -73,7 +74,8 @@ bool word_matches(const std::string& token, const std::string& term) {
 }
 
 bool has_word(const std::vector<std::string>& tokens, const std::string& term) {
-  return std::any_of(tokens.begin(), tokens.end(), [&](const std::string& t) { return word_matches(t, term); });
+  return std::any_of(tokens.begin(), tokens.end(),
+                     [&](const std::string& t) { return word_matches(t, term); });
 }
 
 bool in_period(const Query& q, std::string_view created) {
@@ -108,7 +110,8 @@ std::vector<Scored> rank(const Query& q, const std::vector<Candidate>& candidate
   std::vector<Scored> out;
   for (const Candidate& c : candidates) {
     if (!in_period(q, c.created_at)) continue;
-    if (std::any_of(q.excluded.begin(), q.excluded.end(), [&](const auto& w) { return has_word(c.tokens, w); }))
+    if (std::any_of(q.excluded.begin(), q.excluded.end(),
+                    [&](const auto& w) { return has_word(c.tokens, w); }))
       continue;
     Scored s{0, c.page ? "title" : "", &c};
     std::size_t hits = 0;
@@ -130,8 +133,9 @@ std::vector<Scored> rank(const Query& q, const std::vector<Candidate>& candidate
 }
 
 json page_hit(const Views& views, const Page& page) {
-  json out = {{"text", page.title}, {"createdAt", page.created_at}, {"journal", page.journal},
-              {"page", views.page_brief(page)}, {"path", json::array()}, {"matched", "title"}};
+  json out = {{"text", page.title},      {"createdAt", page.created_at},
+              {"journal", page.journal}, {"page", views.page_brief(page)},
+              {"path", json::array()},   {"matched", "title"}};
   views.add_ref(out, page.id);
   return out;
 }
@@ -157,10 +161,12 @@ std::expected<json, Error> search(const Notebook& notebook, const Params& params
   if (!query.pages_only) {
     for (const Row& r : bullets)
       if (!within || r.page == within)
-        candidates.push_back({words(shown(views.text_of(*r.block)).text), r.block->created_at, &r, nullptr});
+        candidates.push_back(
+            {words(shown(views.text_of(*r.block)).text), r.block->created_at, &r, nullptr});
   }
   if (!within) {
-    for (const Page& p : notebook.pages) candidates.push_back({words(p.title), p.created_at, nullptr, &p});
+    for (const Page& p : notebook.pages)
+      candidates.push_back({words(p.title), p.created_at, nullptr, &p});
   }
   const std::vector<Scored> ranked = rank(query, candidates);
 

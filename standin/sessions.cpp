@@ -11,7 +11,8 @@ constexpr std::chrono::minutes session_gap{10};
 
 WriteSession& Sessions::for_write() {
   const auto now = std::chrono::steady_clock::now();
-  if (m_sessions.empty() || m_sessions.back().closed || now - m_sessions.back().last >= session_gap) {
+  if (m_sessions.empty() || m_sessions.back().closed ||
+      now - m_sessions.back().last >= session_gap) {
     m_sessions.push_back({new_session_id(), now, {}, false});
   }
   m_sessions.back().last = now;

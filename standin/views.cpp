@@ -32,12 +32,16 @@ std::string Views::text_of(const Block& block) const {
 
 json Views::bullet(const Block& block) const {
   const Shown s = shown(text_of(block));
-  json out = {{"text", s.text}, {"createdAt", block.created_at}, {"updatedAt", block.updated_at}, {"by", block.by}};
+  json out = {{"text", s.text},
+              {"createdAt", block.created_at},
+              {"updatedAt", block.updated_at},
+              {"by", block.by}};
   add_ref(out, block.id);
   if (!s.task.empty()) out["task"] = s.task;
   if (block.guest) out["guest"] = true;
   if (!block.embed.empty())
-    if (const Page* embedded = page_by_id(m_notebook, block.embed)) out["embed"] = page_brief(*embedded);
+    if (const Page* embedded = page_by_id(m_notebook, block.embed))
+      out["embed"] = page_brief(*embedded);
   if (!block.mirror_of.empty()) out["mirrorOf"] = ref_of(block.mirror_of);
   if (auto it = m_mirrors.find(block.id); it != m_mirrors.end()) out["mirrors"] = it->second;
   if (s.masked) out["masked"] = true;
@@ -62,7 +66,10 @@ json Views::hit(const Row& row, const std::string& matched) const {
 }
 
 json Views::page(const Page& p) const {
-  json out = {{"title", p.title}, {"createdAt", p.created_at}, {"journal", p.journal}, {"blocks", rows(p).size()}};
+  json out = {{"title", p.title},
+              {"createdAt", p.created_at},
+              {"journal", p.journal},
+              {"blocks", rows(p).size()}};
   const auto it = m_backlinks.find(lower(p.title));
   out["backlinks"] = it == m_backlinks.end() ? 0 : it->second;
   add_ref(out, p.id);
@@ -91,8 +98,9 @@ std::vector<Row> Views::linking(const Page& p) const {
 }
 
 void newest_first(std::vector<Row>& rows) {
-  std::stable_sort(rows.begin(), rows.end(),
-                   [](const Row& a, const Row& b) { return a.block->created_at > b.block->created_at; });
+  std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+    return a.block->created_at > b.block->created_at;
+  });
 }
 
 }  // namespace standin

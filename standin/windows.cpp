@@ -41,7 +41,8 @@ std::expected<json, Error> context(const Notebook& notebook, const Params& param
   const Window* front = front_window(notebook);
   const Page* page = front ? page_by_id(notebook, front->page) : todays_journal(notebook);
   json out = {{"window", front ? front->name : "main"}};
-  if (page) page_view(views, *page, 0, max_chars.value_or(default_max_chars), default_backlinks, out);
+  if (page)
+    page_view(views, *page, 0, max_chars.value_or(default_max_chars), default_backlinks, out);
   if (front && !front->focus.empty() && row_by_id(notebook, front->focus)) {
     out["focus"] = ref_of(front->focus);
     if (ids) out["focusId"] = front->focus;
@@ -51,7 +52,8 @@ std::expected<json, Error> context(const Notebook& notebook, const Params& param
     json windows = json::array();
     for (const Window& w : notebook.windows) {
       json item = {{"window", w.name}, {"front", &w == front}};
-      if (const Page* shown_page = page_by_id(notebook, w.page)) item["page"] = views.page_brief(*shown_page);
+      if (const Page* shown_page = page_by_id(notebook, w.page))
+        item["page"] = views.page_brief(*shown_page);
       windows.push_back(std::move(item));
     }
     out["windows"] = std::move(windows);

@@ -12,7 +12,8 @@ namespace {
 using nlohmann::json;
 
 bool blank(const std::string& text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
 }
 
 // An id whose ref (its first 8 characters) no id in the notebook starts with.
@@ -21,10 +22,10 @@ std::string unused_id(const Notebook& notebook) {
   while (true) {
     std::string id = new_id();
     const std::string ref = ref_of(id);
-    const bool taken =
-        std::any_of(rows_now.begin(), rows_now.end(), [&](const Row& r) { return r.block->id.starts_with(ref); }) ||
-        std::any_of(notebook.pages.begin(), notebook.pages.end(),
-                    [&](const Page& p) { return p.id.starts_with(ref); });
+    const bool taken = std::any_of(rows_now.begin(), rows_now.end(),
+                                   [&](const Row& r) { return r.block->id.starts_with(ref); }) ||
+                       std::any_of(notebook.pages.begin(), notebook.pages.end(),
+                                   [&](const Page& p) { return p.id.starts_with(ref); });
     if (!taken) return id;
   }
 }
@@ -55,7 +56,8 @@ void collect_removal(std::vector<Block>& children, Removal& removal, std::vector
   }
 }
 
-json reply_with_block(const Notebook& notebook, const std::string& id, const char* member, bool ids) {
+json reply_with_block(const Notebook& notebook, const std::string& id, const char* member,
+                      bool ids) {
   const Views views(notebook, ids);
   const Row row = *row_by_id(notebook, id);
   return {{member, views.bullet(*row.block)}, {"page", views.page_brief(*row.page)}};
@@ -94,7 +96,8 @@ std::expected<Written, Error> append(Notebook& notebook, const Params& params) {
   } else {
     todays_journal(notebook).blocks.push_back(std::move(added));
   }
-  return Written{reply_with_block(notebook, id, "added", ids), {{Change::Kind::added, id, "", stamp}}};
+  return Written{reply_with_block(notebook, id, "added", ids),
+                 {{Change::Kind::added, id, "", stamp}}};
 }
 
 std::expected<Written, Error> set(Notebook& notebook, const Params& params) {
@@ -123,10 +126,13 @@ Removal remove_block(Notebook& notebook, const std::string& id) {
   Removal removal{{gone.id}, {}};
   std::vector<Block> kept;
   collect_removal(gone.children, removal, kept);
-  auto at = place.siblings->erase(place.siblings->begin() + static_cast<std::ptrdiff_t>(place.index));
-  place.siblings->insert(at, std::make_move_iterator(kept.begin()), std::make_move_iterator(kept.end()));
+  auto at =
+      place.siblings->erase(place.siblings->begin() + static_cast<std::ptrdiff_t>(place.index));
+  place.siblings->insert(at, std::make_move_iterator(kept.begin()),
+                         std::make_move_iterator(kept.end()));
   for (Window& w : notebook.windows)
-    if (std::find(removal.deleted.begin(), removal.deleted.end(), w.focus) != removal.deleted.end()) w.focus.clear();
+    if (std::find(removal.deleted.begin(), removal.deleted.end(), w.focus) != removal.deleted.end())
+      w.focus.clear();
   return removal;
 }
 

@@ -104,7 +104,8 @@ Checks Olvek is open with command line access on. Run it first; it exits 2
 when Olvek can't be reached, so `olvek status && ...` works as a guard.
 )txt";
 
-constexpr std::string_view search_help = R"txt(olvek search <query> [--limit N] [--page <title-or-ref>] [--cursor <c>]
+constexpr std::string_view search_help =
+    R"txt(olvek search <query> [--limit N] [--page <title-or-ref>] [--cursor <c>]
 
   olvek search "moving to Berlin"
   olvek search "rent @date(>2026-06) -sublet" --limit 20
@@ -122,7 +123,8 @@ Query operators:
   A query that starts with -, put after --:  olvek search -- "-sublet rent"
 )txt";
 
-constexpr std::string_view read_help = R"txt(olvek read <ref-or-title> [--max-chars N] [--depth N] [--backlinks N] [--cursor <c>]
+constexpr std::string_view read_help =
+    R"txt(olvek read <ref-or-title> [--max-chars N] [--depth N] [--backlinks N] [--cursor <c>]
 
   olvek read "Berlin plans"      the whole page, in outline order
   olvek read 3f9a1c2e            the bullet, its parents, its children
@@ -144,7 +146,8 @@ Page titles with refs, creation dates and bullet counts (`blocks`), newest
 first. --limit defaults to 50.
 )txt";
 
-constexpr std::string_view links_help = R"txt(olvek links <ref-or-title> [--unlinked] [--limit N] [--cursor <c>]
+constexpr std::string_view links_help =
+    R"txt(olvek links <ref-or-title> [--unlinked] [--limit N] [--cursor <c>]
 
   olvek links "Berlin plans"
   olvek links "Berlin plans" --unlinked
@@ -175,7 +178,8 @@ the main window instead; only when the user asks. Never creates a page.
 "scrolled": false means the bullet wasn't scrolled into view; don't say it was.
 )txt";
 
-constexpr std::string_view append_help = R"txt(olvek append <text> [--page <title-or-ref>] [--under <ref>]
+constexpr std::string_view append_help =
+    R"txt(olvek append <text> [--page <title-or-ref>] [--under <ref>]
 
   olvek append "todo call the landlord"
   olvek append "See [[Berlin plans]]" --page "Moving"
@@ -213,7 +217,8 @@ underneath are kept and move up into its place (`keptUserBullets`). A bullet
 the user wrote is refused with not_agent_block (exit 6).
 )txt";
 
-constexpr std::string_view revert_help = R"txt(olvek revert [<ref>...] [--session <id>] [-n | --dry-run]
+constexpr std::string_view revert_help =
+    R"txt(olvek revert [<ref>...] [--session <id>] [-n | --dry-run]
 
   olvek revert -n                   what taking back the last session would do
   olvek revert
@@ -242,18 +247,8 @@ skills and the folder. Neither needs Olvek to be open.
 )txt";
 
 constexpr std::array<std::string_view, command_count> command_texts{
-    status_help,
-    search_help,
-    read_help,
-    pages_help,
-    links_help,
-    context_help,
-    open_help,
-    append_help,
-    set_help,
-    delete_help,
-    revert_help,
-    skill_help,
+    status_help, search_help, read_help, pages_help,  links_help,  context_help,
+    open_help,   append_help, set_help,  delete_help, revert_help, skill_help,
 };
 
 }  // namespace

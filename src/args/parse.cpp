@@ -117,7 +117,8 @@ class Scanner {
     return {};
   }
 
-  std::expected<void, Usage> command_flag(const Flag& known, std::optional<std::string_view> attached) {
+  std::expected<void, Usage> command_flag(const Flag& known,
+                                          std::optional<std::string_view> attached) {
     const std::string long_name = "--" + std::string(known.name);
     if (std::ranges::find(m_scan.recorded, known.name) != m_scan.recorded.end()) {
       return refuse(long_name + " given twice.", once_hint);
@@ -177,9 +178,9 @@ std::expected<Invocation, Usage> skill_invocation(Invocation inv, const Scan& sc
   constexpr std::string_view skill_hint = "Run: olvek skill --help";
   if (words.empty()) {
     if (!scan.recorded.empty()) {
-      return refuse("--" + std::string(scan.recorded.front()) +
-                        " goes with \"olvek skill install\".",
-                    skill_hint);
+      return refuse(
+          "--" + std::string(scan.recorded.front()) + " goes with \"olvek skill install\".",
+          skill_hint);
     }
     return inv;
   }
@@ -211,19 +212,16 @@ std::expected<Invocation, Usage> invocation(Command command, Scan scan) {
       return inv;
     case Command::Set:
       if (words.size() < 2) {
-        return refuse(quoted_command + " needs " +
-                          (words.empty() ? "a ref and the new text" : "the new text after the ref") +
-                          ".",
-                      command_hint(command));
+        return refuse(
+            quoted_command + " needs " +
+                (words.empty() ? "a ref and the new text" : "the new text after the ref") + ".",
+            command_hint(command));
       }
       inv.arg = words.front();
       inv.text = joined(std::span(words).subspan(1));
       return inv;
-    case Command::Revert:
-      inv.refs = std::move(scan.positional);
-      return inv;
-    case Command::Skill:
-      return skill_invocation(std::move(inv), scan);
+    case Command::Revert: inv.refs = std::move(scan.positional); return inv;
+    case Command::Skill: return skill_invocation(std::move(inv), scan);
     default:
       if (words.empty()) {
         return refuse(quoted_command + " needs " + std::string(needed(command)) + ".",

@@ -107,7 +107,7 @@ int Temporary::link_in_place(const std::string& name) {
     return 0;
   }
   if (const int error = errno; !no_hard_links(error)) return error;
-  struct stat info {};
+  struct stat info{};
   if (::fstatat(m_folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
   if (errno != ENOENT) return errno;
   return ::renameat(m_folder, m_name.c_str(), m_folder, name.c_str()) == 0 ? 0 : errno;

@@ -35,7 +35,7 @@ int write_durably(const std::string& path, std::string_view bytes, mode_t mode) 
   auto folder = Folder::open(parent.string());
   if (!folder) return folder.error();
 
-  struct stat old {};
+  struct stat old{};
   const bool replacing =
       ::fstatat(folder->fd(), name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode);
   auto temporary = Temporary::create(*folder, temporary_names(name), mode);

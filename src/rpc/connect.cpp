@@ -32,8 +32,7 @@ Failure connect_failure(int error, std::string_view path) {
       return unreachable("Olvek isn't answering: it's closed, or command line access is off.");
     case EINVAL:
       return unreachable("The socket path is too long for this system: " + utf8_lossy(path));
-    default:
-      return cant_connect(error);
+    default: return cant_connect(error);
   }
 }
 
@@ -143,8 +142,6 @@ Failure unreachable(std::string message) {
 
 Failure timed_out() { return {"timeout", "Olvek didn't answer in time.", std::string(busy_hint)}; }
 
-bool is_timeout(int error) {
-  return error == EAGAIN || error == EWOULDBLOCK || error == ETIMEDOUT;
-}
+bool is_timeout(int error) { return error == EAGAIN || error == EWOULDBLOCK || error == ETIMEDOUT; }
 
 }  // namespace rpc

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -141,8 +141,8 @@ class Scanner {
 
   bool note(TapeNode::Kind kind, std::size_t begin, std::size_t end, bool escaped) {
     if constexpr (!taping) return true;
-    m_notes.tape->push_back({static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(end),
-                             kind, escaped});
+    m_notes.tape->push_back(
+        {static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(end), kind, escaped});
     return true;
   }
 

@@ -70,8 +70,7 @@ std::string code_of(const nlohmann::json& details, std::optional<std::int64_t> n
     case -32601:  // method not found
     case -32602:  // invalid params
       return "usage";
-    default:
-      return "internal";
+    default: return "internal";
   }
 }
 
@@ -235,10 +234,12 @@ std::expected<void, IoError> Session::write_all(std::string_view bytes) {
 std::expected<std::size_t, Failure> Session::read_line(bool reset_ends) {
   for (;;) {
     const std::size_t size = m_store.size();
-    const void* feed =
-        size > m_scanned ? std::memchr(m_store.data() + m_scanned, '\n', size - m_scanned) : nullptr;
+    const void* feed = size > m_scanned
+                           ? std::memchr(m_store.data() + m_scanned, '\n', size - m_scanned)
+                           : nullptr;
     if (feed != nullptr) {
-      const auto length = static_cast<std::size_t>(static_cast<const char*>(feed) - m_store.data()) + 1;
+      const auto length =
+          static_cast<std::size_t>(static_cast<const char*>(feed) - m_store.data()) + 1;
       m_scanned = 0;
       if (length - 1 > max_message_size) return std::unexpected(too_large());
       return length;

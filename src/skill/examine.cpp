@@ -44,7 +44,7 @@ std::expected<bool, int> same_bytes(const files::Folder& folder, const std::stri
     return std::unexpected(errno);
   }
   notify(watch, Moment::OpenedToCompare, destination);
-  struct stat info {};
+  struct stat info{};
   if (::fstat(fd.get(), &info) != 0) return std::unexpected(errno);
   if (!of_size(info, content)) return false;
   return holds(fd.get(), content);
@@ -55,7 +55,7 @@ std::expected<bool, int> same_bytes(const files::Folder& folder, const std::stri
 std::expected<Found, rpc::Failure> examine(const files::Folder& folder, const std::string& name,
                                            const std::string& destination, std::string_view content,
                                            const Watcher& watch) {
-  struct stat info {};
+  struct stat info{};
   if (::fstatat(folder.fd(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
     return Found{Step::New, std::nullopt};
   }

@@ -24,8 +24,7 @@ std::optional<std::string_view> focus_ref(Value result) {
   return chosen.string();
 }
 
-void append_bullet(std::string& out, Value bullet,
-                   std::optional<std::string_view> focus) {
+void append_bullet(std::string& out, Value bullet, std::optional<std::string_view> focus) {
   static constexpr std::array<std::string_view, 3> keys = {"depth", "ref", "text"};
   const auto [depth_value, ref_value, text_value] = bullet.members(keys);
   const std::uint64_t depth = depth_value.count().value_or(0);

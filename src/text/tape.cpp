@@ -162,14 +162,10 @@ nlohmann::json Value::json() const {
   if (m_tape == nullptr) return nullptr;
   const Tape::Node& node = m_tape->m_nodes[m_index];
   switch (node.kind) {
-    case Tape::Node::Kind::null:
-      return nullptr;
-    case Tape::Node::Kind::yes:
-      return true;
-    case Tape::Node::Kind::no:
-      return false;
-    case Tape::Node::Kind::string:
-      return std::string(string());
+    case Tape::Node::Kind::null: return nullptr;
+    case Tape::Node::Kind::yes: return true;
+    case Tape::Node::Kind::no: return false;
+    case Tape::Node::Kind::string: return std::string(string());
     case Tape::Node::Kind::number:
       return number_json(m_tape->m_text.substr(node.begin, node.end - node.begin));
     case Tape::Node::Kind::array: {
@@ -177,8 +173,7 @@ nlohmann::json Value::json() const {
       for (const Value element : elements()) array.push_back(element.json());
       return array;
     }
-    case Tape::Node::Kind::object:
-      break;
+    case Tape::Node::Kind::object: break;
   }
   auto object = nlohmann::json::object();
   const auto& nodes = m_tape->m_nodes;

@@ -57,9 +57,9 @@ TEST_F(AppTest, EmptySocketPathReachesNoOne) {
   ::close(one);
   ::close(all);
   EXPECT_FALSE(reached);
-  expect_outcome(r, failed("app_unreachable",
-                           "Olvek isn't answering: it's closed, or command line access is off.",
-                           access, 2));
+  expect_outcome(
+      r, failed("app_unreachable",
+                "Olvek isn't answering: it's closed, or command line access is off.", access, 2));
 }
 
 TEST_F(AppTest, CommandAgainstAFullQueueTimesOut) {
@@ -68,8 +68,7 @@ TEST_F(AppTest, CommandAgainstAFullQueueTimesOut) {
 #endif
   support::FullQueue queue(m_socket);
   ASSERT_TRUE(queue.filled());
-  expect_outcome(olvek({"status"}),
-                 failed("timeout", "Olvek didn't answer in time.", busy, 2));
+  expect_outcome(olvek({"status"}), failed("timeout", "Olvek didn't answer in time.", busy, 2));
 }
 
 TEST_F(AppTest, VersionGivesUpOnAFullQueueWithinItsTime) {

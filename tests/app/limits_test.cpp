@@ -51,9 +51,8 @@ TEST_F(AppTest, StdinThatNeverEndsIsRefusedAtTheLimit) {
   auto job = piped({"-c", "yes | \"$OLVEK\" append -"});
   job.program = "/bin/sh";
   job.env["OLVEK"] = OLVEK_BINARY;
-  expect_outcome(support::launch(job),
-                 failed("usage", "The text on stdin is larger than 256 MiB.",
-                        "Pipe in a shorter text.", 1));
+  expect_outcome(support::launch(job), failed("usage", "The text on stdin is larger than 256 MiB.",
+                                              "Pipe in a shorter text.", 1));
   EXPECT_FALSE(app().accepted());
 }
 

@@ -13,18 +13,18 @@ TEST_F(AppTest, FailedWriteOfTheResultIsAFailure) {
   serve(FakeApp::answering(R"({"hits":[]})"));
   auto job = piped({"search", "x"});
   job.stdout_file = "/dev/full";
-  expect_outcome(support::launch(job),
-                 {"", "olvek: Couldn't write the output: No space left on device (os error 28).\n",
-                  5});
+  expect_outcome(
+      support::launch(job),
+      {"", "olvek: Couldn't write the output: No space left on device (os error 28).\n", 5});
 }
 
 TEST_F(AppTest, FailingRunKeepsItsOwnReportWhenOutputFails) {
   // Nobody at the socket: the run fails as ever; the error document is lost, not reported.
   auto job = piped({"status"});
   job.stdout_file = "/dev/full";
-  const Outcome expected = failed(
-      "app_unreachable", "Olvek isn't answering: it's closed, or command line access is off.",
-      access, 2);
+  const Outcome expected =
+      failed("app_unreachable",
+             "Olvek isn't answering: it's closed, or command line access is off.", access, 2);
   expect_outcome(support::launch(job), {"", expected.err, 2});
 }
 

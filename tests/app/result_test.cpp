@@ -1,8 +1,7 @@
 // App commands that succeed: the requests the app receives and what reaches standard output.
-#include "app_fixture.hpp"
-
 #include <nlohmann/json.hpp>
 
+#include "app_fixture.hpp"
 #include "text/render.hpp"
 
 namespace app_test {

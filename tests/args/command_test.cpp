@@ -6,8 +6,9 @@ namespace args {
 namespace {
 
 TEST(Command, NamesRoundTripInTableOrder) {
-  EXPECT_EQ(command_list(),
-            "status, search, read, pages, links, context, open, append, set, delete, revert, skill");
+  EXPECT_EQ(
+      command_list(),
+      "status, search, read, pages, links, context, open, append, set, delete, revert, skill");
   for (std::size_t i = 0; i < command_count; ++i) {
     const auto command = static_cast<Command>(i);
     EXPECT_EQ(from_name(name(command)), command);

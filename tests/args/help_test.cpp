@@ -10,11 +10,12 @@ constexpr std::string_view flags_block_start = "Flags for every command:\n";
 TEST(Help, GeneralHelpIsFourBlocksWithOneEmptyLineBetween) {
   const std::string help = general_help();
   EXPECT_TRUE(help.starts_with("Examples:\n  olvek status "));
-  for (const char* block : {"\n\nCommands:\n", "\n\nQuery operators (search):\n",
-                            "\n\nFlags for every command:\n"}) {
+  for (const char* block :
+       {"\n\nCommands:\n", "\n\nQuery operators (search):\n", "\n\nFlags for every command:\n"}) {
     EXPECT_NE(help.find(block), std::string::npos) << block;
   }
-  EXPECT_TRUE(help.ends_with("For agents: run `olvek skill` for instructions on using this well.\n"));
+  EXPECT_TRUE(
+      help.ends_with("For agents: run `olvek skill` for instructions on using this well.\n"));
   EXPECT_FALSE(help.ends_with("\n\n"));
 }
 

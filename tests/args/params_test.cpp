@@ -1,6 +1,7 @@
 #include "args/params.hpp"
 
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
 
 #include "args/parse.hpp"
@@ -31,7 +32,8 @@ TEST(Params, EveryCommandWithItsKeysSorted) {
        R"({"backlinks":0,"cursor":"c","depth":0,"ids":true,"maxChars":9,"target":"Berlin plans"})"},
       {{"read", "x"}, R"({"target":"x"})"},
       {{"pages", "--journal", "--limit", "7"}, R"({"journal":true,"limit":7})"},
-      {{"links", "p", "--unlinked", "--limit", "+3"}, R"({"limit":3,"target":"p","unlinked":true})"},
+      {{"links", "p", "--unlinked", "--limit", "+3"},
+       R"({"limit":3,"target":"p","unlinked":true})"},
       {{"context", "--all", "--max-chars", "100"}, R"({"all":true,"maxChars":100})"},
       {{"open", "3f9a1c2e", "--main"}, R"({"main":true,"target":"3f9a1c2e"})"},
       {{"append", "todo call", "--page", "", "--under", "a1"},

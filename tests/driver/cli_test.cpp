@@ -18,8 +18,8 @@ support::Result cli(Words words, bool terminal, std::optional<std::string> argv0
 }
 
 std::string error_doc(std::string_view message, std::string_view hint) {
-  return "{\"error\":{\"code\":\"usage\",\"message\":\"" + std::string(message) +
-         "\",\"hint\":\"" + std::string(hint) + "\"}}\n";
+  return "{\"error\":{\"code\":\"usage\",\"message\":\"" + std::string(message) + "\",\"hint\":\"" +
+         std::string(hint) + "\"}}\n";
 }
 
 struct Case {
@@ -81,8 +81,11 @@ TEST(Cli, UsageErrorsInTheChosenFormat) {
   const std::string ids_line =
       "olvek: --ids doesn't apply to \"olvek skill\". Run: olvek skill --help\n";
   expect_cases({
-      {{"--limit", "5"}, false, error_doc(no_command, "Run: olvek --help"),
-       "olvek: No command given. Run: olvek --help\n", 1},
+      {{"--limit", "5"},
+       false,
+       error_doc(no_command, "Run: olvek --help"),
+       "olvek: No command given. Run: olvek --help\n",
+       1},
       {{"--limit", "5"}, true, "", "olvek: No command given. Run: olvek --help\n", 1},
       {{"--json", "--frob"}, true, error_doc(frob, frob_hint), frob_line, 1},
       {{"--json", "--frob"}, false, error_doc(frob, frob_hint), frob_line, 1},
@@ -90,11 +93,16 @@ TEST(Cli, UsageErrorsInTheChosenFormat) {
       {{"--frob", "--json", "--text"}, false, "", frob_line, 1},
       {{"skill", "--ids"}, false, ids_doc, ids_line, 1},
       {{"skill", "--ids"}, true, "", ids_line, 1},
-      {{"--json=1"}, false, error_doc("--json takes no value.", "Run: olvek --help"),
-       "olvek: --json takes no value. Run: olvek --help\n", 1},
-      {{"search", "caf\xe9"}, false,
+      {{"--json=1"},
+       false,
+       error_doc("--json takes no value.", "Run: olvek --help"),
+       "olvek: --json takes no value. Run: olvek --help\n",
+       1},
+      {{"search", "caf\xe9"},
+       false,
        error_doc("Argument 2 isn't valid UTF-8.", "Pass every argument as UTF-8 text."),
-       "olvek: Argument 2 isn't valid UTF-8. Pass every argument as UTF-8 text.\n", 1},
+       "olvek: Argument 2 isn't valid UTF-8. Pass every argument as UTF-8 text.\n",
+       1},
   });
 }
 
@@ -104,8 +112,8 @@ TEST(Cli, DevProgramName) {
   EXPECT_EQ(bare.exit_code, 1);
 
   const auto both = cli({"--socket", "/tmp/s", "status"}, false, "/usr/local/bin/olvek-dev");
-  EXPECT_EQ(both.out, error_doc("--socket and --dev both pick the socket; give one.",
-                                "Run: olvek --help"));
+  EXPECT_EQ(both.out,
+            error_doc("--socket and --dev both pick the socket; give one.", "Run: olvek --help"));
   EXPECT_EQ(both.exit_code, 1);
 
   const auto other = cli({"--socket", "/tmp/s", "status"}, false, "/usr/local/bin/olvek-dev2");

@@ -19,9 +19,10 @@ Reported report(const rpc::Failure& failure, bool json) {
 
 TEST(Fail, JsonDocumentThenStderrLine) {
   const auto r = report({"usage", "No command given.", "Run: olvek --help"}, true);
-  EXPECT_EQ(r.out,
-            "{\"error\":{\"code\":\"usage\",\"message\":\"No command given.\",\"hint\":\"Run: olvek "
-            "--help\"}}\n");
+  EXPECT_EQ(
+      r.out,
+      "{\"error\":{\"code\":\"usage\",\"message\":\"No command given.\",\"hint\":\"Run: olvek "
+      "--help\"}}\n");
   EXPECT_EQ(r.err, "olvek: No command given. Run: olvek --help\n");
   EXPECT_EQ(r.code, 1);
 }
@@ -53,12 +54,23 @@ TEST(Fail, TextFormatWritesNothingOnStdout) {
 
 TEST(ExitCode, EveryKnownCodeAndTheRest) {
   const std::pair<const char*, int> table[] = {
-      {"usage", 1},           {"app_unreachable", 2}, {"timeout", 2},
-      {"protocol_mismatch", 2}, {"index_missing", 3}, {"page_not_found", 4},
-      {"block_not_found", 4}, {"ambiguous_ref", 4},   {"not_agent_block", 6},
-      {"changed_since_read", 6}, {"stopped_by_user", 6}, {"internal", 5},
-      {"io_error", 5},        {"Usage", 5},           {"", 5},
-      {"usage ", 5},          {"something_new", 5},
+      {"usage", 1},
+      {"app_unreachable", 2},
+      {"timeout", 2},
+      {"protocol_mismatch", 2},
+      {"index_missing", 3},
+      {"page_not_found", 4},
+      {"block_not_found", 4},
+      {"ambiguous_ref", 4},
+      {"not_agent_block", 6},
+      {"changed_since_read", 6},
+      {"stopped_by_user", 6},
+      {"internal", 5},
+      {"io_error", 5},
+      {"Usage", 5},
+      {"", 5},
+      {"usage ", 5},
+      {"something_new", 5},
   };
   for (const auto& [code, exit] : table) EXPECT_EQ(rpc::exit_code(code), exit) << code;
 }

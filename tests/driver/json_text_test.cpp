@@ -15,7 +15,8 @@ TEST(Quote, EscapesExactlyQuoteBackslashAndControls) {
 TEST(Obj, MembersInGivenOrderWithoutSpaces) {
   EXPECT_EQ(obj({}), "{}");
   EXPECT_EQ(obj({{"cli", quote("0.1.0")}}), R"({"cli":"0.1.0"})");
-  EXPECT_EQ(obj({{"b", "1"}, {"a", obj({{"x", "[]"}})}, {"b", "2"}}), R"({"b":1,"a":{"x":[]},"b":2})");
+  EXPECT_EQ(obj({{"b", "1"}, {"a", obj({{"x", "[]"}})}, {"b", "2"}}),
+            R"({"b":1,"a":{"x":[]},"b":2})");
 }
 
 }  // namespace

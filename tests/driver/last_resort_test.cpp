@@ -37,9 +37,8 @@ TEST(UnexpectedFailure, NamesWhatEscaped) {
 TEST(ReportUnexpected, GoesThroughTheOneFailurePath) {
   std::ostringstream out, err;
   EXPECT_EQ(report_unexpected(std::make_exception_ptr(std::bad_alloc()), true, out, err), 5);
-  EXPECT_EQ(out.str(),
-            R"({"error":{"code":"internal","message":"Not enough memory to finish."}})"
-            "\n");
+  EXPECT_EQ(out.str(), R"({"error":{"code":"internal","message":"Not enough memory to finish."}})"
+                       "\n");
   EXPECT_EQ(err.str(), "olvek: Not enough memory to finish.\n");
 }
 

@@ -104,15 +104,11 @@ std::string mutated(std::string text, std::mt19937& random) {
       case 0:
         if (!text.empty()) text[at] = byte;
         break;
-      case 1:
-        text.insert(text.begin() + static_cast<std::ptrdiff_t>(at), byte);
-        break;
+      case 1: text.insert(text.begin() + static_cast<std::ptrdiff_t>(at), byte); break;
       case 2:
         if (!text.empty()) text.erase(at, 1 + pick(3));
         break;
-      default:
-        text.insert(at, text.substr(at, pick(12)));
-        break;
+      default: text.insert(at, text.substr(at, pick(12))); break;
     }
   }
   return text;

@@ -45,7 +45,9 @@ class SessionFullQueue : public testing::Test {
   FullQueue m_queue{m_path};
 };
 
-TEST_F(SessionFullQueue, ConnectTimesOut) { expect_timeout(Session::connect(m_path, short_timeout)); }
+TEST_F(SessionFullQueue, ConnectTimesOut) {
+  expect_timeout(Session::connect(m_path, short_timeout));
+}
 
 extern "C" void ignore_signal(int) {}
 

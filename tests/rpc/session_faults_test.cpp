@@ -83,8 +83,10 @@ std::vector<Case> cases() {
   };
   for (std::size_t k = 0; k <= greeting_line.size(); ++k) {
     all.push_back({"greeting closed after " + std::to_string(k),
-                   {FakeApp::read(), FakeApp::send(greeting_line.substr(0, k))}, patient,
-                   closed_after(k, greeting_line), closed});
+                   {FakeApp::read(), FakeApp::send(greeting_line.substr(0, k))},
+                   patient,
+                   closed_after(k, greeting_line),
+                   closed});
   }
   for (std::size_t k = 0; k <= reply_line.size(); ++k) {
     all.push_back({"reply closed after " + std::to_string(k),
@@ -95,7 +97,9 @@ std::vector<Case> cases() {
     const bool whole = k == greeting_line.size();
     all.push_back({"greeting stalled after " + std::to_string(k),
                    {FakeApp::read(), FakeApp::send(greeting_line.substr(0, k)), FakeApp::stall()},
-                   stall_timeout, whole ? std::nullopt : std::optional(timed_out), timed_out});
+                   stall_timeout,
+                   whole ? std::nullopt : std::optional(timed_out),
+                   timed_out});
   }
   for (const std::size_t k : stall_offsets(reply_line)) {
     all.push_back({"reply stalled after " + std::to_string(k),
@@ -108,8 +112,8 @@ std::vector<Case> cases() {
     for (auto& step : in_pieces(greeting_line, size)) script.push_back(std::move(step));
     script.push_back(FakeApp::read());
     for (auto& step : in_pieces(reply_line, size)) script.push_back(std::move(step));
-    all.push_back({"in pieces of " + std::to_string(size), script, patient, std::nullopt,
-                   std::nullopt});
+    all.push_back(
+        {"in pieces of " + std::to_string(size), script, patient, std::nullopt, std::nullopt});
     // Both replies in one stream: the reply's start waits in the store behind the greeting.
     std::vector<FakeApp::Step> ahead{FakeApp::read()};
     for (auto& step : in_pieces(greeting_line + reply_line, size)) ahead.push_back(std::move(step));

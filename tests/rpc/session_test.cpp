@@ -142,7 +142,8 @@ TEST_F(SessionTest, SocketTheUserMayNotOpenIsPermissionDenied) {
         ::write(pipe, message.data(), message.size()) == static_cast<ssize_t>(message.size());
     return sent ? 0 : 4;
   });
-  if (WIFEXITED(end.status) && WEXITSTATUS(end.status) == 3) GTEST_SKIP() << "cannot drop privileges";
+  if (WIFEXITED(end.status) && WEXITSTATUS(end.status) == 3)
+    GTEST_SKIP() << "cannot drop privileges";
   const std::string& message = end.output;
   EXPECT_EQ(message, expected);
 }

@@ -1,6 +1,7 @@
 #include "rpc/wire.hpp"
 
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
 
 namespace rpc {

@@ -27,7 +27,7 @@ std::string contents(const fs::path& path) {
 std::map<std::string, ino_t> snapshot(const fs::path& dir) {
   std::map<std::string, ino_t> entries;
   for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-    struct stat info {};
+    struct stat info{};
     ::lstat(entry.path().c_str(), &info);
     entries[fs::relative(entry.path(), dir).string()] = info.st_ino;
   }

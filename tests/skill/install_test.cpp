@@ -246,8 +246,7 @@ TEST(Install, WriteFailureNamesTheDestinationKeepsEarlierFilesAndStopsThere) {
   support::TempDir temp;
   expect_failure(skill::install(temp.path().string(), long_named, false), "io_error",
                  "Couldn't write " + (temp.path() / long_path).string() +
-                     ": File name too long (os error " +
-                     std::to_string(ENAMETOOLONG) + ").",
+                     ": File name too long (os error " + std::to_string(ENAMETOOLONG) + ").",
                  std::nullopt);
   EXPECT_EQ(contents(temp.path() / "main/SKILL.md"), "main skill\n");
   EXPECT_EQ(snapshot(temp.path()).size(), 2u);  // main and main/SKILL.md

@@ -1,17 +1,16 @@
 // The real olvek driven against the stand-in, as an agent would use it.
 
+#include <gtest/gtest.h>
 #include <signal.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <map>
-#include <set>
 #include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <thread>
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "standin_process.hpp"
 #include "support/launch.hpp"
@@ -35,7 +34,8 @@ class Flows : public testing::Test {
   Outcome olvek(std::vector<std::string> args, std::string input = "") {
     support::Launch job;
     job.args = std::move(args);
-    job.env = {{"OLVEK_SOCKET", m_standin.socket().string()}, {"HOME", m_standin.folder().string()}};
+    job.env = {{"OLVEK_SOCKET", m_standin.socket().string()},
+               {"HOME", m_standin.folder().string()}};
     job.input = std::move(input);
     const support::Result r = support::launch(job);
     return {r.exit_code, json::parse(r.out, nullptr, false), r.out, r.err};
@@ -242,7 +242,8 @@ TEST_F(Flows, ReadTruncatesAtMaxCharsAndContinuesAtNext) {
   EXPECT_EQ(whole.out["linkedFrom"]["total"], 2);
   EXPECT_EQ(whole.out["page"]["backlinks"], 2);
   EXPECT_EQ(whole.out["page"]["blocks"], 6);
-  EXPECT_EQ(olvek({"read", "berlin PLANS", "--backlinks", "0"}).out["linkedFrom"]["hits"], json::array());
+  EXPECT_EQ(olvek({"read", "berlin PLANS", "--backlinks", "0"}).out["linkedFrom"]["hits"],
+            json::array());
 
   std::vector<json> pieces;
   std::vector<std::string> args = {"read", "Berlin plans", "--max-chars", "20"};
@@ -293,7 +294,8 @@ TEST_F(Flows, EveryCommandReadsWellInText) {
   };
   const Case cases[] = {
       {{"status"}, "access: on\n"},
-      {{"search", "deposit"}, "1. Deposit is 2 months\n   Berlin plans › Flat hunting · 2026-10-15 10:02:41.375"},
+      {{"search", "deposit"},
+       "1. Deposit is 2 months\n   Berlin plans › Flat hunting · 2026-10-15 10:02:41.375"},
       {{"search", "zebra"}, "No matches for \"zebra\"."},
       {{"read", "c41d9e07"}, "  ▸ Deposit is 2 months  c41d9e07\n"},
       {{"read", "Berlin plans"}, "Linked references (2):\n"},
@@ -363,7 +365,8 @@ TEST_F(Saving, WritesGoToTheNotesFileAndAFailedSaveChangesNothing) {
   const Outcome failed = olvek({"set", added.out["added"]["ref"], "changed"});
   EXPECT_EQ(failed.exit_code, 5);
   EXPECT_EQ(code(failed), "internal");
-  EXPECT_EQ(olvek({"read", added.out["added"]["ref"]}).out["blocks"].back()["text"], "kept on disk");
+  EXPECT_EQ(olvek({"read", added.out["added"]["ref"]}).out["blocks"].back()["text"],
+            "kept on disk");
 }
 
 TEST_F(Saving, ANotesFileThatIsALinkIsSavedToItsTargetAndStaysALink) {
@@ -377,7 +380,9 @@ TEST_F(Saving, ANotesFileThatIsALinkIsSavedToItsTargetAndStaysALink) {
   std::stringstream text;
   text << std::ifstream(real / "notes.json").rdbuf();
   EXPECT_NE(text.str().find("kept through the link"), std::string::npos);
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(real), std::filesystem::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(real),
+                          std::filesystem::directory_iterator()),
+            1);
 }
 
 }  // namespace

@@ -57,9 +57,11 @@ std::optional<std::string> RawClient::line(std::chrono::milliseconds wait) {
       m_buffer.erase(0, end + 1);
       return out;
     }
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
     pollfd watched{m_fd, POLLIN, 0};
-    if (left.count() <= 0 || ::poll(&watched, 1, static_cast<int>(left.count())) <= 0) return std::nullopt;
+    if (left.count() <= 0 || ::poll(&watched, 1, static_cast<int>(left.count())) <= 0)
+      return std::nullopt;
     char chunk[65536];
     const ssize_t n = ::recv(m_fd, chunk, sizeof chunk, 0);
     if (n <= 0) return std::nullopt;
@@ -68,7 +70,8 @@ std::optional<std::string> RawClient::line(std::chrono::milliseconds wait) {
 }
 
 nlohmann::json RawClient::call(const std::string& method, const nlohmann::json& params, int id) {
-  const nlohmann::json request = {{"id", id}, {"jsonrpc", "2.0"}, {"method", method}, {"params", params}};
+  const nlohmann::json request = {
+      {"id", id}, {"jsonrpc", "2.0"}, {"method", method}, {"params", params}};
   if (!send(request.dump() + "\n")) return nullptr;
   const auto reply = line();
   if (!reply) return nullptr;

@@ -2,10 +2,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 namespace standin_test {
 
@@ -30,8 +29,8 @@ class RawClient {
   std::optional<std::string> line(std::chrono::milliseconds wait = std::chrono::milliseconds(5000));
 
   // One request with this id, method and params; the parsed reply.
-  nlohmann::json call(const std::string& method, const nlohmann::json& params = nlohmann::json::object(),
-                      int id = 1);
+  nlohmann::json call(const std::string& method,
+                      const nlohmann::json& params = nlohmann::json::object(), int id = 1);
 
   // True when the server closes the connection within `wait` without sending anything.
   bool closed_by_server(std::chrono::milliseconds wait);

@@ -1,5 +1,6 @@
 // The stand-in server against raw clients: the protocol, bad clients, and its socket file.
 
+#include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -7,8 +8,6 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
-
-#include <gtest/gtest.h>
 
 #include "raw_client.hpp"
 #include "standin_process.hpp"
@@ -72,9 +71,11 @@ TEST(StandInProtocol, AnswersMalformedRequestsWithJsonRpcNumbersAndKeepsServing)
       {R"({"id":9,"jsonrpc":"2.0","method":"read","params":[]})", -32602, 9},
       {R"({"id":10,"jsonrpc":"2.0","method":"read","params":{"target":5}})", -32602, 10},
       {R"({"id":11,"jsonrpc":"2.0","method":"read","params":{}})", -32602, 11},
-      {R"({"id":12,"jsonrpc":"2.0","method":"search","params":{"query":"x","limit":-1}})", -32602, 12},
+      {R"({"id":12,"jsonrpc":"2.0","method":"search","params":{"query":"x","limit":-1}})", -32602,
+       12},
       {R"({"id":13,"jsonrpc":"2.0","method":"pages","params":{"cursor":"zz"}})", -32602, 13},
-      {"{\"id\":14,\"jsonrpc\":\"2.0\",\"method\":\"read\",\"params\":{\"target\":\"\xff\"}}", -32700, nullptr},
+      {"{\"id\":14,\"jsonrpc\":\"2.0\",\"method\":\"read\",\"params\":{\"target\":\"\xff\"}}",
+       -32700, nullptr},
   };
   StandIn standin;
   RawClient client(standin.socket());
@@ -114,7 +115,9 @@ TEST(StandInProtocol, ReportsAppErrorsWithCodeAndHint) {
       {"read", {{"target", "ffffff00"}}, "block_not_found"},
       {"read", {{"target", "c41d9e"}}, "ambiguous_ref"},
       {"set", {{"target", "c41d9e55"}, {"text", "x"}}, "not_agent_block"},
-      {"set", {{"target", "c41d9e07"}, {"text", "x"}, {"ifUpdated", "2020-01-01T00:00:00.000"}}, "changed_since_read"},
+      {"set",
+       {{"target", "c41d9e07"}, {"text", "x"}, {"ifUpdated", "2020-01-01T00:00:00.000"}},
+       "changed_since_read"},
       {"delete", {{"target", "a81c0d44"}}, "not_agent_block"},
       {"append", {{"text", "x"}, {"page", "Nowhere"}}, "page_not_found"},
   };
@@ -149,7 +152,9 @@ TEST(StandInClients, SurvivesClientsThatLeaveMidLineOrSayNothing) {
     RawClient client(standin.socket());
     ASSERT_TRUE(client.send(R"({"id":1,"jsonrpc":"2.0","meth)"));
   }
-  { RawClient silent(standin.socket()); }
+  {
+    RawClient silent(standin.socket());
+  }
   {
     RawClient gone(standin.socket());
     ASSERT_TRUE(gone.send(R"({"id":1,"jsonrpc":"2.0","method":"status","params":{}})"
@@ -159,7 +164,9 @@ TEST(StandInClients, SurvivesClientsThatLeaveMidLineOrSayNothing) {
 }
 
 TEST(StandInClients, AnswersOthersWhileOneHoldsItsConnection) {
-  const std::string read_request = R"({"id":3,"jsonrpc":"2.0","method":"read","params":{"target":"Moving"}})" "\n";
+  const std::string read_request =
+      R"({"id":3,"jsonrpc":"2.0","method":"read","params":{"target":"Moving"}})"
+      "\n";
   struct Case {
     const char* holder;
     std::function<bool(RawClient&)> hold;  // after a first answered request, so it is being served
@@ -210,7 +217,8 @@ int bind_dead_socket(const std::filesystem::path& path) {
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
   std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-  return ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 ? ::close(fd) : -1;
+  return ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 ? ::close(fd)
+                                                                                      : -1;
 }
 
 TEST(StandInSocket, ReplacesAStaleSocketAndRefusesALiveOne) {
@@ -253,7 +261,8 @@ TEST(StandInSocket, RefusesBadCommandLinesAndNotebooks) {
   const std::vector<std::vector<std::string>> cases = {
       {},
       {"--socket", (dir.path() / "a.sock").string()},
-      {"--notes", (dir.path() / "missing.json").string(), "--socket", (dir.path() / "b.sock").string()},
+      {"--notes", (dir.path() / "missing.json").string(), "--socket",
+       (dir.path() / "b.sock").string()},
       {"--notes", broken.string(), "--socket", (dir.path() / "c.sock").string()},
       {"--notes", STANDIN_TEST_NOTES, "--idle-timeout", "0"},
       {"--notes", STANDIN_TEST_NOTES, "--bogus"},
@@ -271,10 +280,11 @@ TEST(StandInSocket, RefusesBadCommandLinesAndNotebooks) {
 // with an empty list of children when `open_list`. Its deepest list or object is at
 // 3 + 2 * levels (+ 1): the notebook, its pages, the page, then bullet after bullet.
 std::string deep_notes(int levels, bool open_list) {
-  std::string text = R"({"pages":[{"id":"deep0000","title":"Deep","createdAt":"2026-01-01T00:00:00.000","blocks":[)";
+  std::string text =
+      R"({"pages":[{"id":"deep0000","title":"Deep","createdAt":"2026-01-01T00:00:00.000","blocks":[)";
   for (int i = 1; i <= levels; ++i) {
-    text += R"({"id":"deep)" + std::to_string(10000 + i) + R"(","text":"level )" + std::to_string(i) +
-            R"(","createdAt":"2026-01-01T00:00:00.000")";
+    text += R"({"id":"deep)" + std::to_string(10000 + i) + R"(","text":"level )" +
+            std::to_string(i) + R"(","createdAt":"2026-01-01T00:00:00.000")";
     if (i < levels) text += R"(,"children":[)";
   }
   if (open_list) text += R"(,"children":[])";
@@ -289,9 +299,11 @@ TEST(StandInNotes, ReadsNestingUpToItsLimitAndRefusesDeeper) {
   std::ofstream(deepest) << deep_notes(1022, true);  // 2048 levels
   std::ofstream(deeper) << deep_notes(1023, false);  // 2049 levels
 
-  const Ended refused = run_standin({"--notes", deeper.string(), "--socket", (dir.path() / "s.sock").string()});
+  const Ended refused =
+      run_standin({"--notes", deeper.string(), "--socket", (dir.path() / "s.sock").string()});
   EXPECT_EQ(refused.status, 1);
-  EXPECT_NE(refused.err.find("deeper.json nests deeper than 2048 levels"), std::string::npos) << refused.err;
+  EXPECT_NE(refused.err.find("deeper.json nests deeper than 2048 levels"), std::string::npos)
+      << refused.err;
 
   StandIn standin({"--notes", deepest.string()});
   RawClient client(standin.socket());

@@ -29,7 +29,8 @@ bool accepts(const std::filesystem::path& socket) {
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
   std::strncpy(address.sun_path, socket.c_str(), sizeof address.sun_path - 1);
-  const bool connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  const bool connected =
+      ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
   ::close(fd);
   return connected;
 }
@@ -39,16 +40,19 @@ bool accepts(const std::filesystem::path& socket) {
 StandIn::StandIn(std::vector<std::string> extra_args, std::optional<std::filesystem::path> socket)
     : m_socket(socket.value_or(m_dir.path() / "cli.sock")), m_notes(m_dir.path() / "notes.json") {
   std::filesystem::copy_file(STANDIN_TEST_NOTES, m_notes);
-  std::vector<std::string> args = {STANDIN_BINARY, "--notes", m_notes.string(), "--socket", m_socket.string()};
+  std::vector<std::string> args = {STANDIN_BINARY, "--notes", m_notes.string(), "--socket",
+                                   m_socket.string()};
   args.insert(args.end(), extra_args.begin(), extra_args.end());
-  std::vector<std::string> env = {std::string("OLVEK_STANDIN_TODAY=") + test_today, "TZ=Europe/Berlin"};
+  std::vector<std::string> env = {std::string("OLVEK_STANDIN_TODAY=") + test_today,
+                                  "TZ=Europe/Berlin"};
   auto argv = pointers(args);
   auto envp = pointers(env);
   m_pid = ::fork();
   if (m_pid < 0) throw std::runtime_error("fork");
   if (m_pid == 0) {
     // Keeps its output off the test's streams, which a runner would otherwise wait on.
-    const int log = ::open((m_dir.path() / "standin.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int log =
+        ::open((m_dir.path() / "standin.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ::dup2(log, 1);
     ::dup2(log, 2);
     ::execve(argv[0], argv.data(), envp.data());

@@ -19,7 +19,8 @@ namespace standin_test {
 class StandIn {
  public:
   // Returns once it accepts connections. `socket` defaults to one in its folder.
-  explicit StandIn(std::vector<std::string> extra_args = {}, std::optional<std::filesystem::path> socket = {});
+  explicit StandIn(std::vector<std::string> extra_args = {},
+                   std::optional<std::filesystem::path> socket = {});
   ~StandIn();
   StandIn(const StandIn&) = delete;
   StandIn& operator=(const StandIn&) = delete;
@@ -45,7 +46,8 @@ struct Ended {
   int status = -1;
   std::string err;
 };
-Ended run_standin(const std::vector<std::string>& args, std::chrono::seconds limit = std::chrono::seconds(10));
+Ended run_standin(const std::vector<std::string>& args,
+                  std::chrono::seconds limit = std::chrono::seconds(10));
 
 // The date every stand-in in these tests takes as today.
 inline constexpr const char* test_today = "2026-10-15";

@@ -108,9 +108,7 @@ void FakeApp::serve() {
 void FakeApp::play(int connection) {
   for (const Step& step : m_script) {
     switch (step.kind) {
-      case Step::Kind::read:
-        read_line(connection);
-        break;
+      case Step::Kind::read: read_line(connection); break;
       case Step::Kind::send:
         if (::send(connection, step.bytes.data(), step.bytes.size(), MSG_NOSIGNAL) !=
             static_cast<ssize_t>(step.bytes.size())) {
@@ -120,9 +118,7 @@ void FakeApp::play(int connection) {
       case Step::Kind::pause:
         if (stopping(static_cast<int>(step.duration.count()))) return;
         break;
-      case Step::Kind::stall:
-        stopping(-1);
-        return;
+      case Step::Kind::stall: stopping(-1); return;
       case Step::Kind::flood:
         while (!stopping(0) &&
                ::send(connection, step.bytes.data(), step.bytes.size(), MSG_NOSIGNAL) > 0) {

@@ -35,7 +35,8 @@ Result launch(const Launch& job) {
   // Gone before the child starts, so every write to stdout meets a broken pipe.
   if (job.stdout_broken) ::close(out.read);
   if (job.stdout_nonblocking) ::fcntl(out.write, F_SETFL, O_NONBLOCK);
-  const int out_file = job.stdout_file ? ::open(job.stdout_file->c_str(), O_WRONLY | O_CLOEXEC) : -1;
+  const int out_file =
+      job.stdout_file ? ::open(job.stdout_file->c_str(), O_WRONLY | O_CLOEXEC) : -1;
   if (job.stdout_file && out_file < 0) throw std::runtime_error("open " + *job.stdout_file);
   const Pipe in = job.stdin_terminal ? raw_pty() : cloexec_pipe();
 

@@ -13,16 +13,16 @@ namespace support {
 struct Launch {
   std::vector<std::string> args;
   std::string program = OLVEK_BINARY;
-  std::optional<std::string> argv0;        // the program path the process sees; default: program
-  std::map<std::string, std::string> env;  // the whole environment
-  std::string input;                       // written to a piped stdin, which is then closed
-  bool stdin_terminal = false;             // stdin a pseudo-terminal (nothing is typed on it)
-  bool stdout_terminal = false;            // stdout a raw pseudo-terminal
-  bool stdout_broken = false;              // stdout a pipe whose reader is already gone
-  bool stdout_nonblocking = false;         // stdout a pipe left non-blocking, as a parent may
-  std::optional<std::string> stdout_file;  // stdout this file (/dev/full, say), not a pipe
-  std::optional<std::size_t> memory_limit; // the child's address space, in bytes
-  std::chrono::seconds limit{40};          // killed after this, so a hang fails the test
+  std::optional<std::string> argv0;         // the program path the process sees; default: program
+  std::map<std::string, std::string> env;   // the whole environment
+  std::string input;                        // written to a piped stdin, which is then closed
+  bool stdin_terminal = false;              // stdin a pseudo-terminal (nothing is typed on it)
+  bool stdout_terminal = false;             // stdout a raw pseudo-terminal
+  bool stdout_broken = false;               // stdout a pipe whose reader is already gone
+  bool stdout_nonblocking = false;          // stdout a pipe left non-blocking, as a parent may
+  std::optional<std::string> stdout_file;   // stdout this file (/dev/full, say), not a pipe
+  std::optional<std::size_t> memory_limit;  // the child's address space, in bytes
+  std::chrono::seconds limit{40};           // killed after this, so a hang fails the test
 };
 
 struct Result {

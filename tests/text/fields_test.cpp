@@ -1,10 +1,10 @@
 #include "text/fields.hpp"
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "json_value.hpp"
 

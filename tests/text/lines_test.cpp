@@ -1,8 +1,8 @@
 #include "text/lines.hpp"
 
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "json_value.hpp"
 #include "text/fields.hpp"
@@ -101,9 +101,10 @@ TEST(PageLine, JoinsThePartsThatArePresent) {
 }
 
 TEST(Hits, PrintsTwoLinesPerHit) {
-  EXPECT_EQ(hits_of(R"({"hits":[{"page":{"title":"2026-10-14"},"text":"See Berlin plans for the flat",
+  EXPECT_EQ(
+      hits_of(R"({"hits":[{"page":{"title":"2026-10-14"},"text":"See Berlin plans for the flat",
       "guest":true,"createdAt":"2026-10-14T09:12:03.118","matched":"unlinked","ref":"d00d1e55"}]})"),
-            R"(1. See Berlin plans for the flat [guest]
+      R"(1. See Berlin plans for the flat [guest]
    2026-10-14 · 2026-10-14 09:12:03.118 · unlinked  d00d1e55
 )");
 }

@@ -1,8 +1,8 @@
 #include "text/page_view.hpp"
 
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "json_value.hpp"
 #include "text/render.hpp"
@@ -110,9 +110,16 @@ TEST(PageView, IndentsTwoSpacesPerLevelUpToACap) {
     std::size_t spaces;
   };
   const Case cases[] = {
-      {"0", 0},          {"3", 6},     {"99", 198},   {"100", 200},
-      {"101", 200},      {"-1", 0},    {"1.0", 0},    {"\"2\"", 0},
-      {"18446744073709551615", 200}, {"18446744073709551616", 0},
+      {"0", 0},
+      {"3", 6},
+      {"99", 198},
+      {"100", 200},
+      {"101", 200},
+      {"-1", 0},
+      {"1.0", 0},
+      {"\"2\"", 0},
+      {"18446744073709551615", 200},
+      {"18446744073709551616", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.depth);

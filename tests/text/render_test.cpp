@@ -1,8 +1,8 @@
 #include "text/render.hpp"
 
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "text/tape.hpp"
 
@@ -122,8 +122,8 @@ TEST(Render, OpenNamesTheWindowAndTheScroll) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.members);
-    EXPECT_EQ(render(Command::Open, R"({"opened":{"title":"Berlin plans","ref":"3f9a1c2e"},)" +
-                                        c.members + "}"),
+    EXPECT_EQ(render(Command::Open,
+                     R"({"opened":{"title":"Berlin plans","ref":"3f9a1c2e"},)" + c.members + "}"),
               c.out);
   }
 }

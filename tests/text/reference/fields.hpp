@@ -1,11 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <span>
 #include <string_view>
-
-#include <nlohmann/json_fwd.hpp>
 
 // How every renderer reads the members of an app result. Each member is optional and read by
 // its exact key; a mistyped member reads as its empty value, so no reading ever fails.
