@@ -42,9 +42,10 @@ install: configure
 	@$(BUILD) --target olvek olvek_docs
 	cmake --install build/release --prefix "$(PREFIX)"
 
-# Removes exactly the files the last install wrote, as its manifest lists them; no folder.
+# Removes the files an install into $(DESTDIR)$(PREFIX) wrote, as that prefix's manifest in
+# build/release lists them, even after installs elsewhere; never a folder, nor a file changed since.
 uninstall:
-	@cmake -DMANIFEST=build/release/install_manifest.txt -P cmake/uninstall.cmake
+	@cmake -DBUILD_DIR=build/release -DPREFIX="$(PREFIX)" -P cmake/uninstall.cmake
 
 # The sources in the house style, with the pinned clang-format: format rewrites them, format-check
 # names each file that differs and fails.

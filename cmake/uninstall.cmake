@@ -1,25 +1,33 @@
-# Removes the files an install wrote, as listed in its manifest, and nothing else: folders stay,
-# since others may share them (bin, share/man/man1, the completion folders).
-# The manifest lists the paths without DESTDIR: an install into a staging folder is removed by
-# an uninstall with the same DESTDIR.
-# Run with: [DESTDIR=<folder>] cmake -DMANIFEST=<install_manifest.txt> -P this
-if(NOT DEFINED MANIFEST)
-  message(FATAL_ERROR "uninstall: MANIFEST is not set")
+# Removes what an install into PREFIX (under the same DESTDIR) wrote, as that prefix's manifest
+# in BUILD_DIR lists it, and nothing else: a file changed since, or a folder now at its path, is
+# left alone, and folders stay, since others may share them (bin, share/man/man1, the
+# completion folders).
+# Run with: [DESTDIR=<folder>] cmake -DBUILD_DIR=<build folder> -DPREFIX=<prefix> -P this
+include("${CMAKE_CURRENT_LIST_DIR}/manifest.cmake")
+if(NOT DEFINED BUILD_DIR OR NOT DEFINED PREFIX)
+  message(FATAL_ERROR "uninstall: give -DBUILD_DIR=<build folder> -DPREFIX=<prefix>")
 endif()
-if(NOT EXISTS "${MANIFEST}")
-  message(FATAL_ERROR "uninstall: ${MANIFEST} not found; nothing was installed from this build")
+olvek_manifest_file(manifest "${BUILD_DIR}" "${PREFIX}")
+if(NOT EXISTS "${manifest}")
+  message(FATAL_ERROR
+    "uninstall: nothing was installed into ${PREFIX} from ${BUILD_DIR} (no ${manifest})")
 endif()
 
-file(STRINGS "${MANIFEST}" installed)
-foreach(path IN LISTS installed)
+file(STRINGS "${manifest}" installed REGEX "^[^#]")
+foreach(line IN LISTS installed)
+  string(REGEX MATCH "^[^ ]+" written "${line}")
+  string(REGEX REPLACE "^[^ ]+ " "" path "${line}")
   set(file "$ENV{DESTDIR}${path}")
-  # A link is removed as itself, even when what it points to is already gone.
-  if(IS_SYMLINK "${file}" OR EXISTS "${file}")
-    if(IS_DIRECTORY "${file}" AND NOT IS_SYMLINK "${file}")
-      message(WARNING "uninstall: ${file} is a folder now; left alone")
-      continue()
+  olvek_fingerprint(now "${file}")
+  if(now STREQUAL "none")
+    if(IS_DIRECTORY "${file}")
+      message(NOTICE "uninstall: ${file} is a folder now; left alone")
     endif()
+  elseif(NOT now STREQUAL written)
+    message(NOTICE "uninstall: ${file} has changed since the install; left alone")
+  else()
     file(REMOVE "${file}")
     message(STATUS "Removed ${file}")
   endif()
 endforeach()
+file(REMOVE "${manifest}")

@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
   }
   const std::string folder = argv[1];
   const bool written = write(folder + "/olvek.1", doc::man_page(*grammar, argv[2])) &&
+                       write(folder + "/olvek-dev.1", doc::dev_page()) &&
                        write(folder + "/olvek.bash", doc::bash_completion(*grammar)) &&
                        write(folder + "/_olvek", doc::zsh_completion(*grammar)) &&
                        write(folder + "/olvek.fish", doc::fish_completion(*grammar));

@@ -178,4 +178,6 @@ std::string man_page(const Grammar& g, std::string_view date) {
   return out;
 }
 
+std::string dev_page() { return ".so man1/" + std::string(program_name) + ".1\n"; }
+
 }  // namespace doc

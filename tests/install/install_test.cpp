@@ -1,7 +1,9 @@
 // Installing as a package build does: into a staging folder (DESTDIR) below a prefix. The files
 // land where man and the shells look, olvek-dev is a relative link that reaches the development
-// app, and the uninstall takes back exactly the installed files, never a folder.
+// app, and the uninstall takes back exactly the installed files, never a folder. Installs into
+// two prefixes are uninstalled one at a time, and a reinstall replaces a file, never rewrites it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -30,6 +32,7 @@ const Installed installed[] = {
     {"bin/olvek", ""},
     {"bin/olvek-dev", "olvek"},
     {"share/man/man1/olvek.1", ""},
+    {"share/man/man1/olvek-dev.1", ""},
     {"share/bash-completion/completions/olvek", ""},
     {"share/bash-completion/completions/olvek-dev", "olvek"},
     {"share/zsh/site-functions/_olvek", ""},
@@ -46,12 +49,48 @@ support::Result cmake(Words args, const fs::path& destdir) {
   return support::launch(launch);
 }
 
-std::vector<std::string> manifest(const fs::path& file) {
-  std::vector<std::string> lines;
-  std::ifstream in(file);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  std::ranges::sort(lines);
-  return lines;
+const std::string build = OLVEK_BUILD_DIR;
+
+support::Result install(const fs::path& destdir, const std::string& into) {
+  return cmake({"--install", build, "--prefix", into, "--component", "olvek"}, destdir);
+}
+
+support::Result uninstall(const fs::path& destdir, const std::string& from) {
+  return cmake({"-DBUILD_DIR=" + build, "-DPREFIX=" + from, "-P", OLVEK_UNINSTALL}, destdir);
+}
+
+// The paths the manifest of the install into `into` under `destdir` lists, sorted.
+std::vector<std::string> manifest(const fs::path& destdir, const std::string& into) {
+  const std::string header = "# Installed with DESTDIR=" + destdir.string() + " into " + into;
+  for (const fs::directory_entry& entry : fs::directory_iterator(build)) {
+    if (!entry.path().filename().string().starts_with("install_manifest-")) continue;
+    std::ifstream in(entry.path());
+    std::string line;
+    if (!std::getline(in, line) || line != header) continue;
+    std::vector<std::string> paths;
+    while (std::getline(in, line)) paths.push_back(line.substr(line.find(' ') + 1));
+    std::ranges::sort(paths);
+    return paths;
+  }
+  return {};
+}
+
+std::vector<std::string> listed_below(const std::string& into) {
+  std::vector<std::string> listed;
+  for (const Installed& file : installed) listed.push_back(into + "/" + file.path);
+  std::ranges::sort(listed);
+  return listed;
+}
+
+std::string contents(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+ino_t inode(const fs::path& file) {
+  struct stat st{};
+  EXPECT_EQ(::lstat(file.c_str(), &st), 0) << file;
+  return st.st_ino;
 }
 
 void expect_installed(const fs::path& root) {
@@ -81,6 +120,23 @@ void expect_lints_clean(const fs::path& page) {
   const support::Result r = support::launch(lint);
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.out + r.err, "");
+}
+
+// `man olvek-dev` finds the page of olvek's second name and shows olvek's page through it.
+void expect_man_finds_dev_page(const fs::path& man_dir) {
+  const std::string man = OLVEK_MAN;
+  if (man.empty() || man.ends_with("-NOTFOUND")) {
+    std::cout << "man is not installed: man olvek-dev is not tried\n";
+    return;
+  }
+  support::Launch page;
+  page.program = man;
+  page.args = {"-M", man_dir.string(), "olvek-dev"};
+  page.env = {{"PATH", "/usr/bin:/bin"}, {"MANPAGER", "cat"}, {"PAGER", "cat"}, {"MANWIDTH", "80"}};
+  const support::Result r = support::launch(page);
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_NE(r.out.find("olvek-dev"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("SYNOPSIS"), std::string::npos) << r.out;
 }
 
 // olvek-dev from the installed folder talks to the development app below HOME; olvek, beside
@@ -118,22 +174,16 @@ TEST(PackageInstall, InstallsRunsAndUninstallsExactlyItsFiles) {
   std::ofstream(root / "bin/other") << "x";
   std::ofstream(root / "share/man/man1/other.1") << "x";
 
-  const std::string build = OLVEK_BUILD_DIR;
-  const support::Result install =
-      cmake({"--install", build, "--prefix", prefix, "--component", "olvek"}, stage.path());
-  ASSERT_EQ(install.exit_code, 0) << install.out << install.err;
+  const support::Result installed_it = install(stage.path(), prefix);
+  ASSERT_EQ(installed_it.exit_code, 0) << installed_it.out << installed_it.err;
   expect_installed(root);
-  std::vector<std::string> listed;
-  for (const Installed& file : installed) listed.push_back(prefix + "/" + file.path);
-  std::ranges::sort(listed);
-  const fs::path manifest_file = fs::path(build) / "install_manifest_olvek.txt";
-  EXPECT_EQ(manifest(manifest_file), listed);
+  EXPECT_EQ(manifest(stage.path(), prefix), listed_below(prefix));
   expect_lints_clean(root / "share/man/man1/olvek.1");
+  expect_man_finds_dev_page(root / "share/man");
   expect_dev_name_reaches_dev_app(root);
 
-  const support::Result uninstall =
-      cmake({"-DMANIFEST=" + manifest_file.string(), "-P", OLVEK_UNINSTALL}, stage.path());
-  ASSERT_EQ(uninstall.exit_code, 0) << uninstall.out << uninstall.err;
+  const support::Result removed = uninstall(stage.path(), prefix);
+  ASSERT_EQ(removed.exit_code, 0) << removed.out << removed.err;
   for (const Installed& file : installed) {
     EXPECT_FALSE(fs::exists(fs::symlink_status(root / file.path))) << file.path;
   }
@@ -143,6 +193,62 @@ TEST(PackageInstall, InstallsRunsAndUninstallsExactlyItsFiles) {
                              "share/zsh/site-functions", "share/fish/vendor_completions.d"}) {
     EXPECT_TRUE(fs::is_directory(root / folder)) << folder;
   }
+}
+
+// Two prefixes, as `make install PREFIX=...` twice: each keeps its own manifest, so the first is
+// removed after the second was installed, file by file, and the second is left whole. A file
+// changed since the install isn't the install's any more and stays.
+TEST(PackageInstall, UninstallsOnePrefixOfTwo) {
+  const support::TempDir top;
+  const std::string first = (top.path() / "first").string();
+  const std::string second = (top.path() / "second").string();
+  for (const std::string& into : {first, second}) {
+    const support::Result r = install("", into);
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  }
+  EXPECT_EQ(manifest("", first), listed_below(first));
+  std::ofstream(fs::path(first) / "share/zsh/site-functions/_olvek", std::ios::app) << "# mine\n";
+
+  const support::Result r = uninstall("", first);
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  for (const Installed& file : installed) {
+    const bool changed = file.path == "share/zsh/site-functions/_olvek";
+    EXPECT_EQ(fs::exists(fs::symlink_status(fs::path(first) / file.path)), changed) << file.path;
+  }
+  EXPECT_NE(r.err.find("_olvek has changed since the install; left alone"), std::string::npos)
+      << r.err;
+  EXPECT_TRUE(manifest("", first).empty());
+  expect_installed(second);
+  EXPECT_EQ(manifest("", second), listed_below(second));
+  ASSERT_EQ(uninstall("", second).exit_code, 0);
+  EXPECT_TRUE(fs::is_directory(fs::path(second) / "bin"));
+}
+
+// An install over an older file puts a new file in its place: whoever still has the old one
+// open (a running program, the kernel's signature cache) keeps its bytes, as a link to it shows.
+TEST(PackageInstall, ReplacesAChangedFileWithANewOne) {
+  const support::TempDir top;
+  const std::string into = (top.path() / "usr").string();
+  ASSERT_EQ(install("", into).exit_code, 0);
+  const fs::path program = fs::path(into) / "bin/olvek";
+  const std::string built = contents(program);
+  std::ofstream(program, std::ios::trunc) << "an older olvek";
+  const fs::path older = top.path() / "older";
+  fs::create_hard_link(program, older);
+  const ino_t before = inode(program);
+
+  const support::Result r = install("", into);
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_NE(inode(program), before);
+  EXPECT_EQ(contents(program), built);
+  EXPECT_EQ(contents(older), "an older olvek");
+  EXPECT_NE(fs::status(program).permissions() & fs::perms::owner_exec, fs::perms::none);
+  std::vector<std::string> left;
+  for (const fs::directory_entry& e : fs::directory_iterator(program.parent_path()))
+    left.push_back(e.path().filename().string());
+  std::ranges::sort(left);
+  EXPECT_EQ(left, (std::vector<std::string>{"olvek", "olvek-dev"}));
+  ASSERT_EQ(uninstall("", into).exit_code, 0);
 }
 
 }  // namespace
