@@ -56,8 +56,7 @@ std::string flag_line(std::string_view program, const FlagDoc& f, std::string_vi
   if (f.value == Value::folder)
     out += " -r -f -a '(__fish_complete_directories (commandline -ct))'";
   if (f.value == Value::text || f.value == Value::number) out += " -r -f";
-  if (!f.placeholder.empty()) out += " -d " + quoted(f.placeholder);
-  return out + "\n";
+  return out + " -d " + quoted(f.description) + "\n";
 }
 
 std::string program_lines(const Grammar& g, std::string_view program, bool dev) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string_view>
 
 #include "args/command.hpp"
@@ -91,6 +92,69 @@ std::string short_name(const args::Flag& flag) {
   return {};
 }
 
+// One entry of the flags block: the flag words of its column, and the first line of what it
+// says, less a parenthesis that goes on to the next line.
+struct Entry {
+  std::vector<std::string> words;
+  std::string description;
+};
+
+std::vector<Entry> entries(std::string_view lines) {
+  std::vector<Entry> out;
+  while (!lines.empty()) {
+    std::string_view line = lines.substr(0, lines.find('\n'));
+    lines.remove_prefix(std::min(lines.size(), line.size() + 1));
+    if (!line.starts_with("  -")) continue;
+    const std::size_t gap = line.find("  ", 2);
+    Entry entry;
+    if (gap != std::string_view::npos) {
+      std::string_view text = line.substr(line.find_first_not_of(' ', gap));
+      const std::size_t open = text.rfind('(');
+      if (open != std::string_view::npos && text.find(')', open) == std::string_view::npos)
+        text = text.substr(0, text.find_last_not_of(' ', open - 1) + 1);
+      entry.description = text;
+    }
+    const std::string_view column = line.substr(2, gap == std::string_view::npos ? gap : gap - 2);
+    for (std::size_t at = 0; at < column.size();) {
+      std::size_t end = column.find(' ', at);
+      if (end == std::string_view::npos) end = column.size();
+      std::string_view word = column.substr(at, end - at);
+      if (word.ends_with(',')) word.remove_suffix(1);
+      if (word.starts_with('-')) entry.words.emplace_back(word);
+      at = end + 1;
+    }
+    out.push_back(std::move(entry));
+  }
+  return out;
+}
+
+// What the flags block says of `name`, or nothing when it doesn't list it.
+std::optional<std::string> listed_description(std::string_view lines, std::string_view name) {
+  for (const Entry& e : entries(lines)) {
+    if (std::ranges::find(e.words, name) != e.words.end()) return e.description;
+  }
+  return std::nullopt;
+}
+
+bool known(std::string_view word, const Grammar& g) {
+  if (word == "--") return true;  // the end of flags, nothing to complete
+  const auto named = [&](const FlagDoc& f) { return f.name == word || f.short_name == word; };
+  if (std::ranges::any_of(g.global_flags, named)) return true;
+  return std::ranges::any_of(
+      g.commands, [&](const CommandDoc& c) { return std::ranges::any_of(c.flags, named); });
+}
+
+// Every flag the flags block lists is one the generated files know: a new global flag can't
+// be left out of them.
+std::expected<void, std::string> all_listed(const Grammar& g) {
+  for (const Entry& e : entries(g.help.flag_lines)) {
+    for (const std::string& word : e.words) {
+      if (!known(word, g)) return Fails("the flags block lists " + word + ", unknown here");
+    }
+  }
+  return {};
+}
+
 // `doc` with the placeholder the help names for its value, when it takes one.
 std::expected<FlagDoc, std::string> with_placeholder(FlagDoc doc, std::string_view help) {
   if (doc.value == Value::none) return doc;
@@ -100,11 +164,33 @@ std::expected<FlagDoc, std::string> with_placeholder(FlagDoc doc, std::string_vi
   return doc;
 }
 
-std::expected<FlagDoc, std::string> command_flag(std::string_view name, std::string_view help) {
+// A command flag the flags block lists takes its description from there, every other one from
+// its row of the command table; never from both, so neither can go stale beside the other.
+std::expected<std::string, std::string> command_flag_description(const args::Flag& flag,
+                                                                 std::string_view long_name,
+                                                                 std::string_view flag_lines) {
+  std::optional<std::string> listed = listed_description(flag_lines, long_name);
+  if (listed && !flag.completion.empty())
+    return Fails(std::string(long_name) + " is described both in the help and in its row");
+  if (listed) return *std::move(listed);
+  if (flag.completion.empty()) return Fails(std::string(long_name) + " has no description");
+  return std::string(flag.completion);
+}
+
+std::expected<FlagDoc, std::string> command_flag(std::string_view name, std::string_view help,
+                                                 std::string_view flag_lines) {
   const std::string long_name = "--" + std::string(name);
   const args::Flag* flag = args::find_flag(long_name);
   if (flag == nullptr) return Fails("the parser doesn't know " + long_name);
-  return with_placeholder({long_name, short_name(*flag), value_kind(*flag), {}, flag->minimum},
+  auto description = command_flag_description(*flag, long_name, flag_lines);
+  if (!description) return Fails(std::move(description).error());
+  return with_placeholder({long_name,
+                           short_name(*flag),
+                           value_kind(*flag),
+                           {},
+                           flag->minimum,
+                           true,
+                           std::move(*description)},
                           help);
 }
 
@@ -124,7 +210,8 @@ std::expected<std::string, std::string> summary(std::string_view commands, std::
 }
 
 std::expected<CommandDoc, std::string> command(args::Command c, std::string_view general,
-                                               std::string_view commands, std::string_view flags) {
+                                               std::string_view commands, std::string_view flags,
+                                               std::string_view flag_lines) {
   CommandDoc doc;
   doc.name = args::name(c);
   auto line = summary(commands, doc.name);
@@ -135,7 +222,7 @@ std::expected<CommandDoc, std::string> command(args::Command c, std::string_view
   if (!help.ends_with(tail)) return Fails("the help of " + doc.name + " doesn't end in the flags");
   doc.text = help.substr(0, help.size() - tail.size());
   for (const std::string_view flag : args::accepted_flags(c)) {
-    auto f = command_flag(flag, general);
+    auto f = command_flag(flag, general, flag_lines);
     if (!f) return Fails(std::move(f).error());
     doc.flags.push_back(std::move(*f));
   }
@@ -153,44 +240,21 @@ std::expected<std::vector<FlagDoc>, std::string> global_flags(std::string_view f
   std::vector<FlagDoc> out;
   for (const GlobalFlag& g : global_table) {
     if (!args::parse(g.words)) return Fails("the parser refuses " + std::string(g.name));
-    if (flag_lines.find(g.name) == std::string_view::npos)
-      return Fails("the flags block doesn't list " + std::string(g.name));
-    auto doc = with_placeholder(
-        {std::string(g.name), std::string(g.short_name), g.value, {}, 0, g.with_dev_name}, general);
+    std::optional<std::string> description = listed_description(flag_lines, g.name);
+    if (!description || description->empty())
+      return Fails("the flags block doesn't describe " + std::string(g.name));
+    auto doc = with_placeholder({std::string(g.name),
+                                 std::string(g.short_name),
+                                 g.value,
+                                 {},
+                                 0,
+                                 g.with_dev_name,
+                                 std::move(*description)},
+                                general);
     if (!doc) return Fails(std::move(doc).error());
     out.push_back(std::move(*doc));
   }
   return out;
-}
-
-bool known(std::string_view word, const Grammar& g) {
-  if (word == "--") return true;  // the end of flags, nothing to complete
-  const auto named = [&](const FlagDoc& f) { return f.name == word || f.short_name == word; };
-  if (std::ranges::any_of(g.global_flags, named)) return true;
-  return std::ranges::any_of(
-      g.commands, [&](const CommandDoc& c) { return std::ranges::any_of(c.flags, named); });
-}
-
-// Every flag the flags block lists is one the generated files know: a new global flag can't
-// be left out of them.
-std::expected<void, std::string> all_listed(const Grammar& g) {
-  std::string_view lines = g.help.flag_lines;
-  while (!lines.empty()) {
-    std::string_view line = lines.substr(0, lines.find('\n'));
-    lines.remove_prefix(std::min(lines.size(), line.size() + 1));
-    if (!line.starts_with("  -")) continue;
-    line = line.substr(2, line.find("  ", 2) - 2);
-    for (std::size_t at = 0; at < line.size();) {
-      std::size_t end = line.find(' ', at);
-      if (end == std::string_view::npos) end = line.size();
-      std::string_view word = line.substr(at, end - at);
-      if (word.ends_with(',')) word.remove_suffix(1);
-      if (word.starts_with('-') && !known(word, g))
-        return Fails("the flags block lists " + std::string(word) + ", unknown here");
-      at = end + 1;
-    }
-  }
-  return {};
 }
 
 std::expected<HelpParts, std::string> help_parts(std::string_view general) {
@@ -240,7 +304,7 @@ std::expected<Grammar, std::string> grammar() {
   const std::string_view commands = *block_at(general, commands_heading);
   const std::string_view flags = *block_at(general, flags_heading);
   for (std::size_t i = 0; i < args::command_count; ++i) {
-    auto c = command(static_cast<args::Command>(i), general, commands, flags);
+    auto c = command(static_cast<args::Command>(i), general, commands, flags, g.help.flag_lines);
     if (!c) return Fails(std::move(c).error());
     g.commands.push_back(std::move(*c));
   }

@@ -17,6 +17,7 @@ struct FlagDoc {
   std::string placeholder;    // "N", "title-or-ref", "skills folder"; empty for a switch
   std::uint64_t minimum = 0;  // a number's least value
   bool with_dev_name = true;  // olvek-dev refuses the flags that pick the socket
+  std::string description;    // one line beside it in the zsh and fish completion lists
 };
 
 struct CommandDoc {

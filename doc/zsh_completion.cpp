@@ -12,8 +12,18 @@ std::string quoted(std::string_view text) {
   return out + "'";
 }
 
-// The _arguments words of a flag, one per name: exclusions, name, and the value's message and
-// action.
+// A flag's description as _arguments reads it between brackets.
+std::string bracketed(std::string_view text) {
+  std::string out = "[";
+  for (const char c : text) {
+    if (c == ']' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "]";
+}
+
+// The _arguments words of a flag, one per name: exclusions, name, description, and the value's
+// message and action.
 std::vector<std::string> argument_words(const FlagDoc& f, std::string_view exclusions) {
   std::string value;
   if (f.value != Value::none) {
@@ -28,7 +38,7 @@ std::vector<std::string> argument_words(const FlagDoc& f, std::string_view exclu
     std::string excluded(exclusions);
     if (excluded.empty() && !f.short_name.empty())
       excluded = "(" + f.short_name + " " + f.name + ")";
-    out.push_back(quoted(excluded + name + value));
+    out.push_back(quoted(excluded + name + bracketed(f.description) + value));
   }
   return out;
 }

@@ -12,13 +12,15 @@ namespace args {
 
 // A command flag: its canonical name (the long name without "--") and the field of Opts it
 // fills. A switch fills a bool, a string flag a text, a number flag a whole number of at least
-// `minimum`.
+// `minimum`. `completion` says in a few words what it does, for the shells' completion lists
+// only; a flag the help's "Flags for every command:" describes has none.
 struct Flag {
   using Field = std::variant<bool Opts::*, std::optional<std::string> Opts::*,
                              std::optional<std::uint64_t> Opts::*>;
   std::string_view name;
   Field field;
   std::uint64_t minimum = 0;
+  std::string_view completion = {};
 };
 
 // The command flag a flag word names ("--limit", or "-n" for dry-run), or null.
