@@ -11,7 +11,7 @@ CONFIGURE = cmake --preset release --log-level=WARNING -DOLVEK_WERROR=$(WERROR) 
   -DCMAKE_TARGET_MESSAGES=OFF >/dev/null
 BUILD = cmake --build --preset release -j $(JOBS)
 
-.PHONY: all deps configure build demo test format format-check test-asan install uninstall fuzz bench check-macos macos-release clean
+.PHONY: all deps configure build demo test format format-check test-asan install uninstall fuzz bench check-macos macos-release dist clean
 
 all: demo
 
@@ -89,6 +89,19 @@ check-macos: deps
 macos-release: deps
 	scripts/install-deps macos
 	JOBS=$(JOBS) scripts/macos-cross release
+
+# The release archives, their SHA-256 sums and the Homebrew formula, in build/dist: the universal
+# macOS program and the static Linux one, each with the pages and completions of the native
+# build. DIST_URL, required, is the folder URL the archives will be served from; the formula
+# names it. The same commit gives the same bytes, dated by the commit.
+dist: deps
+	@test -n "$(DIST_URL)" || { echo "make dist: give DIST_URL=<URL of the folder the archives are served from>" >&2; exit 2; }
+	scripts/install-deps dist
+	scripts/install-deps macos
+	@SOURCE_DATE_EPOCH=$$(git log -1 --format=%ct) $(CONFIGURE)
+	@$(BUILD) --target olvek olvek_docs
+	JOBS=$(JOBS) scripts/macos-cross release
+	DIST_URL="$(DIST_URL)" scripts/dist
 
 clean:
 	rm -rf build
