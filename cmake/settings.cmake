@@ -34,4 +34,9 @@ function(olvek_link_release target)
   if(olvek_static_pie)
     target_link_options(${target} PRIVATE -static-pie -Wl,--gc-sections)
   endif()
+  # No debug map on macOS: a release build has no debug information for it to point at, and it
+  # records each object file's time, so no two builds of the same sources would be the same.
+  if(APPLE AND CMAKE_BUILD_TYPE STREQUAL "Release")
+    target_link_options(${target} PRIVATE -Wl,-S)
+  endif()
 endfunction()
