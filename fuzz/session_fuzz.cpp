@@ -93,7 +93,8 @@ void check_failure(const rpc::Failure& failure) {
 }
 
 void play(const Peer& peer, std::string_view bytes) {
-  auto session = rpc::Session::connect(peer.path(), std::chrono::seconds(1));
+  auto session =
+      rpc::Session::connect(peer.path(), {std::chrono::seconds(1), std::chrono::seconds(60)});
   check(session.has_value());
   const rpc::Fd app = peer.answer(bytes);
   const auto hello = session->hello();

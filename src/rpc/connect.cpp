@@ -5,6 +5,7 @@
 #include <sys/time.h>
 #include <sys/un.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
@@ -105,13 +106,16 @@ std::expected<void, int> connect_within(const Fd& socket, const sockaddr_un& add
 }  // namespace
 
 std::expected<Connection, Failure> connect_to(std::string_view path,
-                                              std::chrono::nanoseconds timeout) {
+                                              std::chrono::nanoseconds each_io,
+                                              Clock::time_point deadline) {
   // On Linux the empty path would name an abstract socket that any local user may bind: it
   // fails as a missing socket file does, and reaches no one.
   if (path.empty()) return std::unexpected(connect_failure(ENOENT, path));
   // Checked before any system call: the same refusal connect itself gives with EINVAL.
   const auto address = address_of(path);
   if (!address) return std::unexpected(connect_failure(EINVAL, path));
+  const auto timeout = std::min<std::chrono::nanoseconds>(each_io, deadline - Clock::now());
+  if (timeout <= std::chrono::nanoseconds::zero()) return std::unexpected(timed_out());
   auto socket = stream_socket();
   if (!socket) return std::unexpected(cant_connect(socket.error()));
   for (const int option : {SO_RCVTIMEO, SO_SNDTIMEO}) {

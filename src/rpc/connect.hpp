@@ -17,10 +17,11 @@ struct Connection {
 };
 
 // Connects to the socket at `path` (any bytes, never empty), its receive and send time-outs set
-// to `timeout` first, so that connecting to a stuck app gives up too. Fails with
-// app_unreachable, timeout or internal.
+// first to `each_io` or what remains before `deadline`, whichever is less, so that connecting to
+// a stuck app gives up too. Fails with app_unreachable, timeout or internal.
 std::expected<Connection, Failure> connect_to(std::string_view path,
-                                              std::chrono::nanoseconds timeout);
+                                              std::chrono::nanoseconds each_io,
+                                              std::chrono::steady_clock::time_point deadline);
 
 // Sets the time-out `option` (SO_RCVTIMEO or SO_SNDTIMEO) of `socket`; the error number on
 // failure.
