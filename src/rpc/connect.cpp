@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <sys/un.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -12,6 +13,7 @@
 #include <optional>
 
 #include "rpc/hints.hpp"
+#include "rpc/listener_user.hpp"
 #include "rpc/os_error.hpp"
 #include "rpc/utf8.hpp"
 
@@ -35,6 +37,11 @@ Failure connect_failure(int error, std::string_view path) {
       return unreachable("The socket path is too long for this system: " + utf8_lossy(path));
     default: return cant_connect(error);
   }
+}
+
+Failure foreign_listener() {
+  return {"app_unreachable", "The socket is served by another user, not by Olvek.",
+          "Check --socket and OLVEK_SOCKET: the socket must be Olvek's, run by you."};
 }
 
 Failure setup_failure(int error) {
@@ -126,6 +133,10 @@ std::expected<Connection, Failure> connect_to(std::string_view path,
   if (auto connected = connect_within(*socket, *address, path.size(), timeout); !connected) {
     return std::unexpected(connect_failure(connected.error(), path));
   }
+  // Anyone may bind a name in a shared folder first: the notes go only to this user's app.
+  const auto listener = listener_uid(*socket);
+  if (!listener) return std::unexpected(setup_failure(listener.error()));
+  if (!trusted_listener(*listener, ::geteuid())) return std::unexpected(foreign_listener());
   Fd writer(::fcntl(socket->get(), F_DUPFD_CLOEXEC, 0));
   if (writer.get() < 0) return std::unexpected(setup_failure(errno));
   return Connection{std::move(*socket), std::move(writer)};

@@ -18,7 +18,8 @@ struct Connection {
 
 // Connects to the socket at `path` (any bytes, never empty), its receive and send time-outs set
 // first to `each_io` or what remains before `deadline`, whichever is less, so that connecting to
-// a stuck app gives up too. Fails with app_unreachable, timeout or internal.
+// a stuck app gives up too. Only a listener run by this user or by root is taken. Fails with
+// app_unreachable, timeout or internal.
 std::expected<Connection, Failure> connect_to(std::string_view path,
                                               std::chrono::nanoseconds each_io,
                                               std::chrono::steady_clock::time_point deadline);

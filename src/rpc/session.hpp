@@ -44,8 +44,8 @@ struct Timeouts {
 // closes both when destroyed. Movable, not copyable.
 class Session {
  public:
-  // Connects to the socket at `path` (any bytes), within `timeouts`. Fails with app_unreachable,
-  // timeout or internal.
+  // Connects to the socket at `path` (any bytes), within `timeouts`, to a listener run by this
+  // user or by root. Fails with app_unreachable, timeout or internal.
   static std::expected<Session, Failure> connect(std::string_view path, Timeouts timeouts);
 
   // Greets the app (the first request) and checks that it speaks our protocol. Fails with
