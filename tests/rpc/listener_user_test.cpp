@@ -21,9 +21,8 @@ TEST(ListenerUser, OnlyTheSameUserOrRootIsTrusted) {
     bool trusted;
   };
   const Case cases[] = {
-      {501, 501, true},  {0, 501, true},     {0, 0, true},
-      {502, 501, false}, {501, 0, false},    {65534, 501, false},
-      {501, 65534, false},
+      {501, 501, true}, {0, 501, true},      {0, 0, true},        {502, 501, false},
+      {501, 0, false},  {65534, 501, false}, {501, 65534, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.listener) + " for " + std::to_string(c.ours));
