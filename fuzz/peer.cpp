@@ -26,8 +26,7 @@ Peer::Peer() {
   std::memcpy(address.sun_path, m_path.c_str(), m_path.size() + 1);
   m_listener = rpc::Fd(::socket(AF_UNIX, SOCK_STREAM, 0));
   check(m_listener.get() >= 0);
-  check(::bind(m_listener.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) ==
-        0);
+  check(::bind(m_listener.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0);
   check(::listen(m_listener.get(), 1) == 0);
 }
 
