@@ -133,7 +133,7 @@ class ForeignListener {
     m_lifeline = -1;
     if (::read(m_report, &received, sizeof received) != sizeof received) received = 0;
     ::close(m_report);
-    ::waitpid(m_child, nullptr, 0);
+    if (m_child > 0) ::waitpid(m_child, nullptr, 0);
     return received;
   }
 
