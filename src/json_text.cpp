@@ -1,13 +1,13 @@
 #include "json_text.hpp"
 
+#include <limits>
+
 #include "rpc/json_escape.hpp"
 
 std::string quote(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + 2);
-  out += '"';
-  rpc::append_escaped(out, text);
-  out += '"';
+  constexpr std::size_t no_limit = std::numeric_limits<std::size_t>::max();
+  std::string out(rpc::escaped_size(text, no_limit) + 2, '"');
+  rpc::write_escaped(out.data() + 1, text);
   return out;
 }
 

@@ -1,8 +1,8 @@
 #include "rpc/json_escape.hpp"
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace rpc {
 namespace {
@@ -16,48 +16,61 @@ constexpr std::array<std::uint8_t, 256> widths = [] {
   return table;
 }();
 
-std::uint8_t width(char c) { return widths[static_cast<unsigned char>(c)]; }
-
-void append_escape(std::string& out, char c) {
+char* write_escape(char* out, char c) {
   constexpr char hex_digits[] = "0123456789abcdef";
+  *out++ = '\\';
   switch (c) {
-    case '"': out += "\\\""; return;
-    case '\\': out += "\\\\"; return;
-    case '\b': out += "\\b"; return;
-    case '\t': out += "\\t"; return;
-    case '\n': out += "\\n"; return;
-    case '\f': out += "\\f"; return;
-    case '\r': out += "\\r"; return;
+    case '"': *out++ = '"'; break;
+    case '\\': *out++ = '\\'; break;
+    case '\b': *out++ = 'b'; break;
+    case '\t': *out++ = 't'; break;
+    case '\n': *out++ = 'n'; break;
+    case '\f': *out++ = 'f'; break;
+    case '\r': *out++ = 'r'; break;
     default: {
       const auto byte = static_cast<unsigned char>(c);
-      const char escape[] = {'\\', 'u', '0', '0', hex_digits[byte >> 4], hex_digits[byte & 0xf]};
-      out.append(escape, sizeof escape);
+      *out++ = 'u';
+      *out++ = '0';
+      *out++ = '0';
+      *out++ = hex_digits[byte >> 4];
+      *out++ = hex_digits[byte & 0xf];
     }
   }
+  return out;
 }
 
 }  // namespace
 
+// Both loops walk plain pointers over a plain table: texts here run to hundreds of megabytes.
+
 std::size_t escaped_size(std::string_view text, std::size_t limit) {
+  const std::uint8_t* const width = widths.data();
+  const auto* at = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* const end = at + text.size();
+  std::size_t size = 0;
   // Counted a block at a time, so that a text far past the limit is not read to its end.
   constexpr std::size_t block = 4096;
-  std::size_t size = 0;
-  for (std::size_t at = 0; at < text.size() && size <= limit; at += block) {
-    const std::string_view part = text.substr(at, block);
-    for (const char c : part) size += width(c);
+  while (at != end && size <= limit) {
+    const auto* const stop = end - at > static_cast<std::ptrdiff_t>(block) ? at + block : end;
+    for (; at != stop; ++at) size += width[*at];
   }
   return size;
 }
 
-void append_escaped(std::string& out, std::string_view text) {
-  while (!text.empty()) {
-    const auto plain = std::find_if(text.begin(), text.end(), [](char c) { return width(c) != 1; });
-    const auto length = static_cast<std::size_t>(plain - text.begin());
-    out.append(text.data(), length);
-    if (length == text.size()) return;
-    append_escape(out, text[length]);
-    text.remove_prefix(length + 1);
+char* write_escaped(char* out, std::string_view text) {
+  const std::uint8_t* const width = widths.data();
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  while (at != end) {
+    const char* const plain = at;
+    while (at != end && width[static_cast<unsigned char>(*at)] == 1) ++at;
+    const auto length = static_cast<std::size_t>(at - plain);
+    std::memcpy(out, plain, length);
+    out += length;
+    if (at == end) break;
+    out = write_escape(out, *at++);
   }
+  return out;
 }
 
 }  // namespace rpc

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
 #include <string_view>
 
 namespace rpc {
@@ -13,7 +12,7 @@ namespace rpc {
 // The size of `text` so written, counted until it passes `limit`: then some size past it.
 std::size_t escaped_size(std::string_view text, std::size_t limit);
 
-// Appends `text` so written to `out`.
-void append_escaped(std::string& out, std::string_view text);
+// Writes `text` so written at `out`, which has room for escaped_size of it; gives the end.
+char* write_escaped(char* out, std::string_view text);
 
 }  // namespace rpc

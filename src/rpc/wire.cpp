@@ -1,6 +1,7 @@
 #include "rpc/wire.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -30,20 +31,23 @@ class Counter {
   std::size_t m_size = 0;
 };
 
-// Appends an encoding to a line.
+// Writes an encoding into room made for it.
 class Writer {
  public:
-  explicit Writer(std::string& out) : m_out(out) {}
-  void raw(std::string_view text) { m_out += text; }
+  explicit Writer(char* out) : m_at(out) {}
+  void raw(std::string_view text) {
+    std::memcpy(m_at, text.data(), text.size());
+    m_at += text.size();
+  }
   void string(std::string_view text) {
-    m_out += '"';
-    append_escaped(m_out, text);
-    m_out += '"';
+    *m_at++ = '"';
+    m_at = write_escaped(m_at, text);
+    *m_at++ = '"';
   }
   bool full() const { return false; }
 
  private:
-  std::string& m_out;
+  char* m_at;
 };
 
 // Writes `value` compact to `sink`, stopping once the sink is full. Objects are kept sorted by
@@ -105,9 +109,8 @@ std::expected<Request, Failure> Request::encode(std::string_view method,
     return std::unexpected(
         Failure{"usage", "The request would be larger than 256 MiB.", "Pipe in a shorter text."});
   }
-  std::string line(id_room, ' ');
-  line.reserve(id_room + counter.size());
-  Writer writer(line);
+  std::string line(id_room + counter.size(), ' ');
+  Writer writer(line.data() + id_room);
   encode_rest(method, params, writer);
   return Request(std::move(line));
 }
