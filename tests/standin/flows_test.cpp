@@ -10,7 +10,6 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
-#include <thread>
 
 #include "standin_process.hpp"
 #include "support/launch.hpp"
@@ -320,8 +319,9 @@ TEST_F(Flows, EveryCommandReadsWellInText) {
 
 TEST_F(Flows, StopFailsTheNextWriteThenAccessGoesOff) {
   EXPECT_EQ(olvek({"status"}).exit_code, 0);
+  // No wait: the signal is pending before the next run connects, and the stand-in's one thread
+  // takes it on its way out of the wait that sees the connection, before it serves.
   ::kill(m_standin.pid(), SIGUSR1);
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_EQ(olvek({"read", "Moving"}).exit_code, 0);  // reading is still allowed
   const Outcome write = olvek({"append", "one more thing"});
   EXPECT_EQ(write.exit_code, 6);

@@ -22,7 +22,7 @@ struct Launch {
   bool stdout_nonblocking = false;          // stdout a pipe left non-blocking, as a parent may
   std::optional<std::string> stdout_file;   // stdout this file (/dev/full, say), not a pipe
   bool stdout_read_only = false;            // stdout_file opened for reading only: writes fail
-  std::optional<std::size_t> memory_limit;  // the child's address space, in bytes
+  std::optional<std::size_t> memory_limit;  // the child's address space, in bytes (Linux)
   std::chrono::seconds limit{40};           // killed after this, so a hang fails the test
 };
 
