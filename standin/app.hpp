@@ -27,8 +27,9 @@ class App {
   App(Notebook notebook, Settings settings);
 
   // The result of one method call, with `today` and `tz`. Fails with the method's errors,
-  // method not found, stopped_by_user once the user has pressed Stop, or internal when
-  // the notes can't be saved.
+  // method not found, stopped_by_user once the user has pressed Stop, invalid params for a
+  // write that would nest the notes deeper than loading accepts, or internal when the notes
+  // can't be saved.
   std::expected<nlohmann::json, Error> call(std::string_view method, const nlohmann::json& params);
 
   // The user pressed Stop: the next write is refused, and then access goes off.

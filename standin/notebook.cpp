@@ -157,6 +157,11 @@ json notebook_json(const Notebook& notebook) {
   return {{"pages", std::move(pages)}, {"windows", std::move(windows)}};
 }
 
+// The notes file's bytes, as saved.
+std::string notes_text(const Notebook& notebook) {
+  return notebook_json(notebook).dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+}
+
 std::string errno_text(int error) { return std::string(std::strerror(error)); }
 
 }  // namespace
@@ -184,11 +189,13 @@ std::expected<Notebook, std::string> load_notebook(const std::filesystem::path& 
   return notebook;
 }
 
+bool too_deep_to_load(const Notebook& notebook) {
+  return nests_deeper(notes_text(notebook), max_notes_nesting);
+}
+
 std::expected<void, std::string> save_notebook(const Notebook& notebook,
                                                const std::filesystem::path& path) {
-  const std::string bytes =
-      notebook_json(notebook).dump(2, ' ', false, json::error_handler_t::replace) + "\n";
-  if (const int error = files::write_durably(path.string(), bytes, 0600))
+  if (const int error = files::write_durably(path.string(), notes_text(notebook), 0600))
     return std::unexpected("can't write " + path.string() + ": " + errno_text(error));
   return {};
 }

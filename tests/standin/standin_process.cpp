@@ -37,7 +37,8 @@ bool accepts(const std::filesystem::path& socket) {
 
 }  // namespace
 
-StandIn::StandIn(std::vector<std::string> extra_args, std::optional<std::filesystem::path> socket)
+StandIn::StandIn(std::vector<std::string> extra_args, std::optional<std::filesystem::path> socket,
+                 std::vector<std::string> extra_env)
     : m_socket(socket.value_or(m_dir.path() / "cli.sock")), m_notes(m_dir.path() / "notes.json") {
   std::filesystem::copy_file(STANDIN_TEST_NOTES, m_notes);
   std::vector<std::string> args = {STANDIN_BINARY, "--notes", m_notes.string(), "--socket",
@@ -45,6 +46,7 @@ StandIn::StandIn(std::vector<std::string> extra_args, std::optional<std::filesys
   args.insert(args.end(), extra_args.begin(), extra_args.end());
   std::vector<std::string> env = {std::string("OLVEK_STANDIN_TODAY=") + test_today,
                                   "TZ=Europe/Berlin"};
+  env.insert(env.end(), extra_env.begin(), extra_env.end());
   auto argv = pointers(args);
   auto envp = pointers(env);
   m_pid = ::fork();

@@ -18,9 +18,11 @@ namespace standin_test {
 // Stopped with SIGTERM (and waited for) when destroyed.
 class StandIn {
  public:
-  // Returns once it accepts connections. `socket` defaults to one in its folder.
+  // Returns once it accepts connections. `socket` defaults to one in its folder;
+  // `extra_env` holds NAME=value words beside the date and zone every stand-in here gets.
   explicit StandIn(std::vector<std::string> extra_args = {},
-                   std::optional<std::filesystem::path> socket = {});
+                   std::optional<std::filesystem::path> socket = {},
+                   std::vector<std::string> extra_env = {});
   ~StandIn();
   StandIn(const StandIn&) = delete;
   StandIn& operator=(const StandIn&) = delete;
