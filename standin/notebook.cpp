@@ -190,7 +190,8 @@ std::expected<Notebook, std::string> load_notebook(const std::filesystem::path& 
 }
 
 bool too_deep_to_load(const Notebook& notebook) {
-  return nests_deeper(notes_text(notebook), max_notes_nesting);
+  // Without the indentation, which nests the same and grows with the square of the depth.
+  return nests_deeper(notebook_json(notebook).dump(), max_notes_nesting);
 }
 
 std::expected<void, std::string> save_notebook(const Notebook& notebook,

@@ -56,8 +56,8 @@ inline constexpr std::size_t max_notes_nesting = 2048;
 // that it nests deeper than max_notes_nesting.
 std::expected<Notebook, std::string> load_notebook(const std::filesystem::path& path);
 
-// Whether the notes file of this notebook would nest deeper than loading accepts: the same
-// check, on the bytes a save would write.
+// Whether the notes file of this notebook would nest deeper than loading accepts: the scan
+// loading runs, on the notebook as a save writes it.
 bool too_deep_to_load(const Notebook& notebook);
 
 // Writes the notebook back through a temporary file in the same folder and a rename,

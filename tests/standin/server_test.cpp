@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -360,35 +361,35 @@ TEST(StandInNotes, ReadsNestingUpToItsLimitAndRefusesDeeper) {
 TEST(StandInNotes, RefusesWritesThatWouldNestDeeperThanItLoads) {
   support::TempDir dir;
   const auto notes = dir.path() / "deep.json";
-  std::ofstream(notes) << deep_notes(1022, false);  // 2047 levels
+  const std::string deep = deep_notes(1022, false);  // 2047 levels
+  std::ofstream(notes) << deep;
   struct Case {
     json params;
     bool accepted;
   };
+  // No bullet can end the notes at 2048 levels: a bullet adds two, and a save leaves out an
+  // empty list of children.
   const Case cases[] = {
       {{{"text", "one level deeper"}, {"under", "dee11022"}}, false},  // 2049 levels
       {{{"text", "as deep as the deepest"}, {"under", "dee11021"}}, true},
       {{{"text", "on the page"}, {"page", "Deep"}}, true},
   };
-  {
-    StandIn standin({"--notes", notes.string(), "--save"});
-    RawClient client(standin.socket());
-    for (const Case& c : cases) {
-      SCOPED_TRACE(c.params.dump());
-      const json reply = client.call("append", c.params);
-      if (c.accepted) {
-        EXPECT_TRUE(reply.contains("result")) << reply.dump();
-      } else {
-        EXPECT_EQ(reply["error"]["code"], -32602);
-        EXPECT_EQ(reply["error"]["message"],
-                  "The notes would nest deeper than the stand-in can load.");
-        EXPECT_EQ(reply["error"]["data"]["code"], "usage");
-      }
+  StandIn standin({"--notes", notes.string(), "--save"});
+  RawClient client(standin.socket());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.params.dump());
+    const json reply = client.call("append", c.params);
+    if (c.accepted) {
+      EXPECT_TRUE(reply.contains("result")) << reply.dump();
+    } else {
+      EXPECT_EQ(reply["error"]["code"], -32602);
+      EXPECT_EQ(reply["error"]["message"],
+                "The notes would nest deeper than the stand-in can load.");
+      EXPECT_EQ(reply["error"]["data"]["code"], "usage");
+      std::ifstream in(notes);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), deep);  // nothing saved
     }
   }
-  // What it saved, it loads again: the accepted bullets and nothing of the refused one.
-  StandIn again({"--notes", notes.string()});
-  RawClient client(again.socket());
   EXPECT_EQ(client.call("status")["result"]["bullets"], 1024);
 }
 
