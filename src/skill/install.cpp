@@ -55,15 +55,13 @@ bool is_folder(const std::string& path) {
 
 // Examines `name` in `folder` as `examine` does, but a Replace without force is the
 // different failure: differing bytes are replaced only when asked to.
-std::expected<Found, rpc::Failure> examine_allowed(const files::Folder& folder,
-                                                   const std::string& name,
-                                                   const std::string& destination,
-                                                   std::string_view content, bool force,
-                                                   const Watcher& watch) {
+std::expected<Step, rpc::Failure> examine_allowed(const files::Folder& folder,
+                                                  const std::string& name,
+                                                  const std::string& destination,
+                                                  std::string_view content, bool force,
+                                                  const Watcher& watch) {
   auto found = examine(folder, name, destination, content, watch);
-  if (found && found->step == Step::Replace && !force) {
-    return std::unexpected(different(destination));
-  }
+  if (found && *found == Step::Replace && !force) return std::unexpected(different(destination));
   return found;
 }
 
@@ -119,39 +117,34 @@ std::expected<std::vector<Planned>, rpc::Failure> check(const files::Folder& roo
       auto found =
           examine_allowed(**parent, file_name(file.path), destination, file.text, force, watch);
       if (!found) return std::unexpected(std::move(found).error());
-      step = found->step;
+      step = *found;
     }
     plan.push_back({file.path, std::move(destination), file.text, step});
   }
   return plan;
 }
 
-// Flushes the temporary file (with the permission bits of the regular file it replaces) and
-// renames it onto the destination; onto a New one only where still nothing stands. What turned
-// up there since is examined as in the check: the same bytes are left, others need force.
+// Flushes the temporary file and renames it onto the destination; onto a New one only where
+// still nothing stands. What turned up there since is examined as in the check: the same bytes
+// are left, others need force.
 std::expected<Step, rpc::Failure> put_in_place(files::Temporary& temporary,
                                                const files::Folder& folder, const Planned& entry,
-                                               Found found, bool force, const std::string& parent,
+                                               Step found, bool force, const std::string& parent,
                                                const Watcher& watch) {
   const std::string name = file_name(entry.relative);
   for (int attempt = 0;; ++attempt) {
-    if (found.mode) {
-      if (const int error = temporary.set_mode(*found.mode)) {
-        return std::unexpected(io("write", entry.destination, error));
-      }
-    }
     if (const int error = temporary.flush()) {
       return std::unexpected(io("write", entry.destination, error));
     }
     notify(watch, Moment::FileFlushed, entry.destination);
-    const int error = found.step == Step::New ? temporary.place_new(name) : temporary.replace(name);
+    const int error = found == Step::New ? temporary.place_new(name) : temporary.replace(name);
     if (error == 0) break;
-    if (error != EEXIST || found.step != Step::New || attempt + 1 == placing_attempts) {
+    if (error != EEXIST || found != Step::New || attempt + 1 == placing_attempts) {
       return std::unexpected(io("write", entry.destination, error));
     }
     auto again = examine_allowed(folder, name, entry.destination, entry.content, force, watch);
     if (!again) return std::unexpected(std::move(again).error());
-    if (again->step == Step::Same) return Step::Same;
+    if (*again == Step::Same) return Step::Same;
     found = *again;
   }
   notify(watch, Moment::Placed, entry.destination);
@@ -159,7 +152,7 @@ std::expected<Step, rpc::Failure> put_in_place(files::Temporary& temporary,
     return std::unexpected(io("write", entry.destination, error));
   }
   notify(watch, Moment::FolderFlushed, parent);
-  return found.step;
+  return found;
 }
 
 // Writes one planned file, examining its destination again first; gives what was done, which
@@ -174,9 +167,11 @@ std::expected<Step, rpc::Failure> write_file(const files::Folder& root, std::str
   const std::string name = file_name(entry.relative);
   auto found = examine_allowed(folder, name, entry.destination, entry.content, force, watch);
   if (!found) return std::unexpected(std::move(found).error());
-  if (found->step == Step::Same) return Step::Same;
+  if (*found == Step::Same) return Step::Same;
 
-  auto temporary = files::Temporary::create(folder, files::temporary_names(name), 0644);
+  // Whatever stood there, replaced or not, the user's umask alone decides who may read and
+  // write the new file: no mode of an old one (setuid, say) carries over.
+  auto temporary = files::Temporary::create(folder, files::temporary_names(name), 0666);
   if (!temporary) return std::unexpected(io("write", entry.destination, temporary.error()));
   if (const int error = temporary->write(entry.content)) {
     return std::unexpected(io("write", entry.destination, error));
