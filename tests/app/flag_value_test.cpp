@@ -23,8 +23,9 @@ TEST_F(FlagValueTest, ValueLikeAGlobalFlagIsSentAsTheValue) {
        R"({"page":"--socket","text":"secret )" + m_evil + R"("})"},
       {{"append", "x", "--under", "--dev"}, R"({"text":"x","under":"--dev"})"},
       {{"search", "q", "--cursor", "--json"}, R"({"cursor":"--json","query":"q"})"},
-      {{"set", "c41d", "t", "--if-updated", "--text"}, R"({"ifUpdated":"--text","target":"c41d",)"
-                                                       R"("text":"t"})"},
+      {{"set", "c41d", "t", "--if-updated", "--text"},
+       R"({"ifUpdated":"--text","target":"c41d",)"
+       R"("text":"t"})"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
