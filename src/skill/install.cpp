@@ -2,11 +2,13 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <vector>
 
 #include "files/folder.hpp"
+#include "files/signal_cleanup.hpp"
 #include "files/temporary.hpp"
 #include "rpc/utf8.hpp"
 #include "skill/examine.hpp"
@@ -156,10 +158,11 @@ std::expected<Step, rpc::Failure> put_in_place(files::Temporary& temporary,
 }
 
 // Writes one planned file, examining its destination again first; gives what was done, which
-// is Same when the bundle's bytes have turned up there since the check.
+// is Same when the bundle's bytes have turned up there since the check. A signal meanwhile
+// takes the temporary file with it, through `cleanup`.
 std::expected<Step, rpc::Failure> write_file(const files::Folder& root, std::string_view dir,
                                              const Planned& entry, bool force,
-                                             const Watcher& watch) {
+                                             files::SignalCleanup& cleanup, const Watcher& watch) {
   notify(watch, Moment::BeforeFile, entry.destination);
   auto parent = open_parent(root, dir, entry.relative, true, watch);
   if (!parent) return std::unexpected(std::move(parent).error());
@@ -171,7 +174,7 @@ std::expected<Step, rpc::Failure> write_file(const files::Folder& root, std::str
 
   // Whatever stood there, replaced or not, the user's umask alone decides who may read and
   // write the new file: no mode of an old one (setuid, say) carries over.
-  auto temporary = files::Temporary::create(folder, files::temporary_names(name), 0666);
+  auto temporary = files::Temporary::create(folder, files::temporary_names(name), 0666, &cleanup);
   if (!temporary) return std::unexpected(io("write", entry.destination, temporary.error()));
   if (const int error = temporary->write(entry.content)) {
     return std::unexpected(io("write", entry.destination, error));
@@ -192,11 +195,17 @@ std::expected<Outcome, rpc::Failure> install(std::string_view dir, std::span<con
   auto plan = check(*root, dir, files, force, watch);
   if (!plan) return std::unexpected(std::move(plan).error());
 
+  if (std::ranges::all_of(*plan, [](const Planned& entry) { return entry.step == Step::Same; })) {
+    return Outcome::Unchanged;
+  }
+
+  // Only the write phase makes temporary files, so only it handles the signals.
+  files::SignalCleanup cleanup;
   bool written = false;
   bool replaced = false;
   for (const Planned& entry : *plan) {
     if (entry.step == Step::Same) continue;
-    auto done = write_file(*root, dir, entry, force, watch);
+    auto done = write_file(*root, dir, entry, force, cleanup, watch);
     if (!done) return std::unexpected(std::move(done).error());
     written = written || *done != Step::Same;
     replaced = replaced || *done == Step::Replace;
