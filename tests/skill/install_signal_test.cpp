@@ -31,10 +31,9 @@ std::string listing(const fs::path& dir) {
 std::expected<skill::Outcome, rpc::Failure> install_raising(const fs::path& dir, int signal,
                                                             Moment moment,
                                                             const std::string& path) {
-  return skill::install(dir.string(), files, false,
-                        [=](Moment now, const std::string& at) {
-                          if (now == moment && at == path) ::raise(signal);
-                        });
+  return skill::install(dir.string(), files, false, [=](Moment now, const std::string& at) {
+    if (now == moment && at == path) ::raise(signal);
+  });
 }
 
 void set_action(int signal, void (*handler)(int)) {
@@ -98,7 +97,8 @@ void callers_own(int) {}
 std::string actions(void (*const given[3])(int)) {
   std::string text;
   for (int i = 0; i < 3; ++i) {
-    text += std::string(i == 0 ? "" : " ") + (action_of(cleaned_up[i]) == given[i] ? "given" : "changed");
+    text += std::string(i == 0 ? "" : " ") +
+            (action_of(cleaned_up[i]) == given[i] ? "given" : "changed");
   }
   return text;
 }
