@@ -37,14 +37,14 @@ bool accepts(const std::filesystem::path& socket) {
 
 }  // namespace
 
-StandIn::StandIn(std::vector<std::string> extra_args, std::optional<std::filesystem::path> socket)
+StandIn::StandIn(std::vector<std::string> extra_args, std::optional<std::filesystem::path> socket,
+                 Notes notes)
     : m_socket(socket.value_or(m_dir.path() / "cli.sock")), m_notes(m_dir.path() / "notes.json") {
-  std::filesystem::copy_file(STANDIN_TEST_NOTES, m_notes);
+  std::filesystem::copy_file(notes.file, m_notes);
   std::vector<std::string> args = {STANDIN_BINARY, "--notes", m_notes.string(), "--socket",
                                    m_socket.string()};
   args.insert(args.end(), extra_args.begin(), extra_args.end());
-  std::vector<std::string> env = {std::string("OLVEK_STANDIN_TODAY=") + test_today,
-                                  "TZ=Europe/Berlin"};
+  std::vector<std::string> env = {"OLVEK_STANDIN_TODAY=" + notes.today, "TZ=Europe/Berlin"};
   auto argv = pointers(args);
   auto envp = pointers(env);
   m_pid = ::fork();
