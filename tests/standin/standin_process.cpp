@@ -60,14 +60,15 @@ StandIn::StandIn(std::vector<std::string> extra_args, std::optional<std::filesys
   }
   // Ends with the test even if the test crashes.
   m_tie = std::make_unique<support::ChildTie>(m_pid);
-  for (int i = 0; i < 400; ++i) {
+  // Checked often, since a stand-in listens within milliseconds; given up after 10 seconds.
+  for (int i = 0; i < 2000; ++i) {
     if (accepts(m_socket)) return;
     int status = 0;
     if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
       m_pid = -1;
       throw std::runtime_error("olvek-standin ended at start");
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   throw std::runtime_error("olvek-standin didn't listen");
 }
