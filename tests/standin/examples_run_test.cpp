@@ -264,12 +264,35 @@ TEST(Examples, EveryExampleHasARowAndEveryRowAnExample) {
     EXPECT_TRUE(lines.contains(std::string(t.line))) << "no text shows the example " << t.line;
 }
 
-TEST(Examples, EveryExampleDoesWhatItsTextSays) {
-  for (const auto& [line, sources] : example_lines()) {
-    SCOPED_TRACE(line + " (" + testing::PrintToString(sources) + ")");
-    if (const Truth* truth = truth_of(line)) check(*truth);
-  }
+std::vector<std::string> lines_to_run() {
+  std::vector<std::string> out;
+  for (const auto& [line, sources] : example_lines()) out.push_back(line);
+  return out;
 }
+
+// One test per line, so that the lines run side by side and each failure names its line.
+class EveryExample : public testing::TestWithParam<std::string> {};
+
+TEST_P(EveryExample, DoesWhatItsTextSays) {
+  const Truth* truth = truth_of(GetParam());
+  if (!truth) GTEST_SKIP() << "no row for it: EveryExampleHasARowAndEveryRowAnExample fails";
+  check(*truth);
+}
+
+// The test's name: its place in the list, then the line's letters and digits.
+std::string name_of(const testing::TestParamInfo<std::string>& info) {
+  std::string name = std::to_string(info.index) + "_";
+  for (const char c : info.param) {
+    const bool kept = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (kept)
+      name += c;
+    else if (name.back() != '_')
+      name += '_';
+  }
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, EveryExample, testing::ValuesIn(lines_to_run()), name_of);
 
 }  // namespace
 }  // namespace standin_test

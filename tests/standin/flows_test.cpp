@@ -309,7 +309,8 @@ TEST_F(Flows, TasksAreFoundByTheirWordAndLinkToTheTaskPages) {
     }
     EXPECT_EQ(refs, c.refs);
   }
-  for (const json& p : olvek({"pages"}).out["pages"]) EXPECT_NE(p["title"], "todo");
+  const Outcome pages = olvek({"pages"});
+  for (const json& p : pages.out["pages"]) EXPECT_NE(p["title"], "todo");
   EXPECT_EQ(code(olvek({"read", "todo"})), "page_not_found");  // no page, only links
 }
 
