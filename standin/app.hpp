@@ -2,13 +2,12 @@
 
 #include <expected>
 #include <filesystem>
-#include <nlohmann/json_fwd.hpp>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string_view>
 
 #include "error.hpp"
 #include "notebook.hpp"
-#include "sessions.hpp"
 
 namespace standin {
 
@@ -47,7 +46,6 @@ class App {
 
   Notebook m_notebook;
   Settings m_settings;
-  Sessions m_sessions;
   bool m_stop_pending = false;
   bool m_access_on = true;
 };

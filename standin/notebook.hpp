@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "sessions.hpp"
+
 namespace standin {
 
 // One bullet. `text` is stored as typed ("todo ..." makes a task, "~~...~~" is masked).
@@ -43,6 +45,7 @@ struct Window {
 struct Notebook {
   std::vector<Page> pages;
   std::vector<Window> windows;
+  Sessions sessions;  // the agent's writes that `revert` can take back
 };
 
 // True when only the agent has written the bullet, so the agent may change or delete it.

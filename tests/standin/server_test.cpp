@@ -223,7 +223,7 @@ TEST(StandInClients, RefusesTheClientHoldingMostOnceUnfinishedLinesPassTheBudget
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.refused);
-    StandIn standin({}, {}, {"OLVEK_STANDIN_BUFFER_BUDGET=1048576"});
+    StandIn standin({}, {}, {}, {"OLVEK_STANDIN_BUFFER_BUDGET=1048576"});
     std::vector<std::unique_ptr<RawClient>> clients;
     for (const std::size_t spaces : c.spaces) {
       clients.push_back(std::make_unique<RawClient>(standin.socket()));
@@ -391,6 +391,31 @@ TEST(StandInNotes, RefusesWritesThatWouldNestDeeperThanItLoads) {
     }
   }
   EXPECT_EQ(client.call("status")["result"]["bullets"], 1024);
+}
+
+TEST(StandInNotes, RefusesMalformedSessionsNamingWhere) {
+  support::TempDir dir;
+  struct Case {
+    std::string sessions;
+    std::string says;
+  };
+  const Case cases[] = {
+      {R"({"id":"s-a"})", "sessions[0]: changes must be a list"},
+      {R"({"id":"s-a","changes":[{"kind":"moved","id":"x"}]})",
+       "sessions[0].changes[0]: kind must be"},
+      {R"({"id":"s-a","changes":[{"kind":"added"}]})", "sessions[0].changes[0]: id is missing"},
+      {R"({"id":"s-a","changes":[]},{"id":"s-a","changes":[]})",
+       "sessions[1]: session s-a is listed twice"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sessions);
+    const auto notes = dir.path() / "notes.json";
+    std::ofstream(notes) << R"({"pages":[],"sessions":[)" << c.sessions << "]}";
+    const Ended run =
+        run_standin({"--notes", notes.string(), "--socket", (dir.path() / "s.sock").string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+  }
 }
 
 }  // namespace
