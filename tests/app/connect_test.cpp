@@ -53,15 +53,16 @@ TEST_F(AppTest, EmptySocketPathReachesNoOne) {
     if (all >= 0) ::close(all);
     GTEST_SKIP() << "another process holds an abstract name of NULs";
   }
-  // The early scan takes --socket= where the parser sees it as --page's value.
-  const auto r = olvek({"append", "--page", "--socket=", "text"});
+  // The parser refuses an empty path, but --version answers before it looks: only the
+  // connection stands between the empty path and those names.
+  for (const Words& args : {Words{"--socket=", "--version"}, Words{"--socket", "", "--version"}}) {
+    SCOPED_TRACE(testing::PrintToString(args));
+    expect_outcome(olvek(args), {"{\"cli\":\"0.1.0\"}\n", "", 0});
+  }
   const bool reached = was_reached(one) || was_reached(all);
   ::close(one);
   ::close(all);
   EXPECT_FALSE(reached);
-  expect_outcome(
-      r, failed("app_unreachable",
-                "Olvek isn't answering: it's closed, or command line access is off.", access, 2));
 }
 
 TEST_F(AppTest, CommandAgainstAFullQueueTimesOut) {
