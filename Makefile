@@ -65,10 +65,13 @@ bench: deps
 # About a minute of fuzzing in all: each target in turn, seeded from the tests and the JSON
 # conformance files. Any crash, leak, sanitizer report, slow input or memory blow-up fails.
 FUZZ_SECONDS ?= 15
-FUZZ_TARGETS = json_fuzz args_fuzz render_fuzz session_fuzz
+FUZZ_TARGETS = json_fuzz args_fuzz render_fuzz session_fuzz tape_fuzz
+# On a Mac the compiler is Homebrew's clang: Apple's has no libFuzzer, and the keg-only llvm
+# puts no clang++-19 on the PATH.
 fuzz: deps
 	scripts/install-deps fuzz
-	cmake --preset fuzz -DOLVEK_WERROR=$(WERROR)
+	cmake --preset fuzz -DOLVEK_WERROR=$(WERROR) \
+	  $$([ "$$(uname -s)" = Darwin ] && echo "-DCMAKE_CXX_COMPILER=$$(brew --prefix llvm)/bin/clang++")
 	cmake --build --preset fuzz -j $(JOBS) --target fuzzers
 	rm -rf build/fuzz/corpus
 	fuzz/seeds.sh build/fuzz/corpus

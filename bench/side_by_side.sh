@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the release tool with the floor client, then runs each scenario as pairs (floor, then
 # olvek) against a canned app and prints, per scenario, the median of the per-pair time ratios,
-# each side's median time and each side's peak memory (/usr/bin/time -v).
+# each side's median time and each side's peak memory (/usr/bin/time: -v on Linux, -l on macOS).
 #   bench/side_by_side.sh [build dir, default build/bench]    (JOBS=4 limits the build)
 set -euo pipefail
 
@@ -32,10 +32,16 @@ serve() {
   while [ ! -S "$sock" ]; do sleep 0.05; done
 }
 
-# The peak resident memory of one run, in kB.
+# The peak resident memory of one run, in kB: GNU time -v gives it in kB, BSD time -l (macOS) in
+# bytes.
 peak_kb() {
-  /usr/bin/time -v "$@" 2>"$dir/time" >/dev/null
-  awk -F': ' '/Maximum resident set size/ { print $2 }' "$dir/time"
+  if [ "$(uname -s)" = Darwin ]; then
+    /usr/bin/time -l "$@" 2>"$dir/time" >/dev/null
+    awk '/maximum resident set size/ { printf "%d\n", $1 / 1024 }' "$dir/time"
+  else
+    /usr/bin/time -v "$@" 2>"$dir/time" >/dev/null
+    awk -F': ' '/Maximum resident set size/ { print $2 }' "$dir/time"
+  fi
 }
 
 # JSON mode must pass the result through byte for byte, as the floor does.

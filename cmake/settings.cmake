@@ -14,8 +14,15 @@ if(OLVEK_SANITIZE)
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
   target_link_options(olvek_settings INTERFACE -fsanitize=address,undefined)
 endif()
-if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+# The standard library's own checks (bounds, empty optionals, ...): libstdc++'s assertions, and
+# libc++'s hardening mode, which libc++ 18 and later read and older ones ignore. Not the older
+# _LIBCPP_ENABLE_ASSERTIONS: libc++ 18 warns that it is deprecated, and warnings are errors.
+if(CMAKE_BUILD_TYPE STREQUAL "Debug" OR OLVEK_SANITIZE)
   target_compile_definitions(olvek_settings INTERFACE _GLIBCXX_ASSERTIONS)
+  if(APPLE)
+    target_compile_definitions(olvek_settings INTERFACE
+      _LIBCPP_HARDENING_MODE=_LIBCPP_HARDENING_MODE_EXTENSIVE)
+  endif()
 endif()
 
 # The release program on Linux links statically as a position-independent executable: no shared

@@ -19,6 +19,20 @@ std::string words(const std::vector<FlagDoc>& flags, bool dev) {
   return out;
 }
 
+// COMPREPLY filled with what compgen prints, one candidate a line. A loop rather than mapfile,
+// which bash 3.2 (macOS's /bin/bash) lacks; the words are never globbed.
+std::string reply(std::string_view compgen_args) {
+  return "while IFS= read -r word; do COMPREPLY+=(\"$word\"); done < <(compgen " +
+         std::string(compgen_args) + ")";
+}
+
+// readline quotes the names and marks folders: compopt where bash has it (4.0 and later); in
+// 3.2, compgen -f run in the function's own shell turns the same mode on as it goes.
+constexpr std::string_view as_filenames =
+    "if type compopt >/dev/null 2>&1; then compopt -o filenames 2>/dev/null; else compgen -f "
+    "/nonexistent/ "
+    ">/dev/null; fi";
+
 std::string alternatives(const std::vector<const FlagDoc*>& flags) {
   std::string out;
   for (const FlagDoc* f : flags) out += (out.empty() ? "" : "|") + f->name;
@@ -82,9 +96,9 @@ std::string value_cases(const Grammar& g) {
       continue;
     }
     out += "    " + f->name + ")";
-    if (!f->with_dev_name) out += " [[ $dev ]] && return;";
-    out += " compopt -o filenames 2>/dev/null\n      mapfile -t COMPREPLY < <(compgen ";
-    out += std::string(f->value == Value::file ? "-f" : "-d") + " -- \"$cur\"); return ;;\n";
+    if (!f->with_dev_name) out += " [[ $dev ]] && return";
+    out += "\n      " + std::string(as_filenames) + "\n      ";
+    out += reply(f->value == Value::file ? "-f -- \"$cur\"" : "-d -- \"$cur\"") + "; return ;;\n";
   }
   out += "    " + alternatives(own) + ") return ;;  # a value of the user's own\n";
   return out + "  esac\n";
@@ -105,7 +119,7 @@ std::string socket_pickers(const Grammar& g) {
 }  // namespace
 
 std::string bash_completion(const Grammar& g) {
-  std::string out = "# bash completion for olvek and olvek-dev.\n";
+  std::string out = "# bash completion for olvek and olvek-dev, for bash 3.2 and later.\n";
   out += "# Generated from olvek's command table by olvek-docs; don't edit.\n\n_olvek() {";
   std::string body(scan);
   body = replaced(body, "@VALUE_FLAGS@", alternatives(value_flags(g)));
@@ -126,14 +140,13 @@ std::string bash_completion(const Grammar& g) {
     for word in $flags; do
       [[ " ${seen[*]} " == *" $word "* ]] || offer+=("$word")
     done
-    mapfile -t COMPREPLY < <(compgen -W "${offer[*]}" -- "$cur")
-  elif [[ ! $command ]]; then
 )sh";
-  out += "    mapfile -t COMPREPLY < <(compgen -W \"" + names + "\" -- \"$cur\")\n";
+  out += "    " + reply("-W \"${offer[*]}\" -- \"$cur\"") + "\n  elif [[ ! $command ]]; then\n";
+  out += "    " + reply("-W \"" + names + "\" -- \"$cur\"") + "\n";
   for (const CommandDoc& c : g.commands) {
     if (c.words.empty()) continue;
     out += "  elif [[ $command == " + c.name + " ]] && (( positional == 0 )); then\n";
-    out += "    mapfile -t COMPREPLY < <(compgen -W \"" + spaced(c.words) + "\" -- \"$cur\")\n";
+    out += "    " + reply("-W \"" + spaced(c.words) + "\" -- \"$cur\"") + "\n";
   }
   out += "  fi\n}\n\n";
   out += "# Offered in table order where bash can keep it.\n";

@@ -13,7 +13,8 @@ namespace doc {
 // skill, file names after --socket and folder names after --dir. olvek-dev completes the
 // same, less the flags that pick the socket, which it refuses.
 
-// For bash: defines _olvek and registers it for olvek and olvek-dev.
+// For bash 3.2 (macOS's /bin/bash) and later: defines _olvek and registers it for olvek and
+// olvek-dev.
 std::string bash_completion(const Grammar& grammar);
 
 // For zsh: the body of _olvek, for a folder on $fpath.

@@ -8,6 +8,7 @@
 #include "json_text.hpp"
 #include "skill/bundle.hpp"
 #include "skill/install.hpp"
+#include "text/visible.hpp"
 
 namespace {
 
@@ -44,8 +45,9 @@ std::string as_is(std::string_view text) { return std::string(text); }
 std::string report(skill::Outcome outcome, const std::string& dir, bool json) {
   const std::vector<std::string_view> names = skill::names();
   if (!json) {
-    return std::string(sentence(outcome)) + " (" + joined(names, ", ", as_is) + ") in " + dir +
-           "\n";
+    // The folder as typed may hold controls, and this line is meant for a terminal.
+    return text::visible(std::string(sentence(outcome)) + " (" + joined(names, ", ", as_is) +
+                         ") in " + dir + "\n");
   }
   return obj({{"path", quote(join_path(dir, skill::bundle().front().path))},
               {"dir", quote(dir)},

@@ -72,12 +72,12 @@ std::expected<json, Error> App::write(std::string_view method, const json& param
     return std::unexpected(stopped_by_user());
   }
   const Params p(params);
+  // The session's bookkeeping is part of the notebook, so it is saved with the write and a
+  // failed save leaves both as they were.
   Notebook changed = m_notebook;
   if (method == "revert") {
-    STANDIN_TRY(reverted, revert(changed, m_sessions, p));
+    STANDIN_TRY(reverted, revert(changed, p));
     if (reverted.dry_run || !reverted.session) return reverted.result;
-    if (auto saved = commit(std::move(changed)); !saved)
-      return std::unexpected(std::move(saved).error());
     // Taken back as a whole, a session is over: what was skipped stays as it is.
     if (reverted.whole) {
       reverted.session->changes.clear();
@@ -86,21 +86,28 @@ std::expected<json, Error> App::write(std::string_view method, const json& param
     std::erase_if(reverted.session->changes, [&](const Change& c) {
       return std::find(reverted.done.begin(), reverted.done.end(), c.id) != reverted.done.end();
     });
+    if (auto saved = commit(std::move(changed)); !saved)
+      return std::unexpected(std::move(saved).error());
     return reverted.result;
   }
   std::expected<Written, Error> written = method == "append" ? append(changed, p)
                                           : method == "set"  ? set(changed, p)
                                                              : remove(changed, p);
   if (!written) return std::unexpected(std::move(written).error());
-  if (auto saved = commit(std::move(changed)); !saved)
-    return std::unexpected(std::move(saved).error());
-  WriteSession& session = m_sessions.for_write();
+  WriteSession& session = changed.sessions.for_write();
   session.changes.insert(session.changes.end(), written->changes.begin(), written->changes.end());
   written->result["session"] = session.id;
+  if (auto saved = commit(std::move(changed)); !saved)
+    return std::unexpected(std::move(saved).error());
   return std::move(written->result);
 }
 
 std::expected<void, Error> App::commit(Notebook changed) {
+  // Saved or not, the notes stay what the stand-in can load again: loading's limit is also
+  // what keeps the code that walks them within the stack.
+  if (too_deep_to_load(changed))
+    return std::unexpected(
+        invalid_params("The notes would nest deeper than the stand-in can load."));
   if (m_settings.save_to) {
     if (auto saved = save_notebook(changed, *m_settings.save_to); !saved)
       return std::unexpected(internal("Couldn't save the notes: " + saved.error() + "."));

@@ -2,13 +2,12 @@
 
 #include <expected>
 #include <filesystem>
-#include <nlohmann/json_fwd.hpp>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string_view>
 
 #include "error.hpp"
 #include "notebook.hpp"
-#include "sessions.hpp"
 
 namespace standin {
 
@@ -27,8 +26,9 @@ class App {
   App(Notebook notebook, Settings settings);
 
   // The result of one method call, with `today` and `tz`. Fails with the method's errors,
-  // method not found, stopped_by_user once the user has pressed Stop, or internal when
-  // the notes can't be saved.
+  // method not found, stopped_by_user once the user has pressed Stop, invalid params for a
+  // write that would nest the notes deeper than loading accepts, or internal when the notes
+  // can't be saved.
   std::expected<nlohmann::json, Error> call(std::string_view method, const nlohmann::json& params);
 
   // The user pressed Stop: the next write is refused, and then access goes off.
@@ -46,7 +46,6 @@ class App {
 
   Notebook m_notebook;
   Settings m_settings;
-  Sessions m_sessions;
   bool m_stop_pending = false;
   bool m_access_on = true;
 };

@@ -3,12 +3,16 @@
 #include <poll.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "protocol.hpp"
 
 namespace standin {
 namespace {
+
+// What one read takes from a client.
+constexpr std::size_t chunk_size = 65536;
 
 bool would_block() { return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR; }
 
@@ -37,7 +41,7 @@ void Connection::find_line() {
 }
 
 bool Connection::receive() {
-  char chunk[65536];
+  char chunk[chunk_size];
   const ssize_t n = ::recv(m_socket.get(), chunk, sizeof chunk, 0);
   if (n < 0) return would_block();
   // The client has left or sent all it will; the lines it finished still get their answers.
@@ -47,11 +51,8 @@ bool Connection::receive() {
   }
   m_in.append(chunk, static_cast<std::size_t>(n));
   find_line();
-  if (m_line_end == std::string::npos && m_in.size() > max_line) {
-    m_out = error_line(invalid_request("The request line is longer than 16 MiB."), nullptr);
-    m_sent = 0;
-    stop_reading();
-  }
+  if (m_line_end == std::string::npos && m_in.size() > max_line)
+    refuse(invalid_request("The request line is longer than 16 MiB."));
   return true;
 }
 
@@ -61,6 +62,9 @@ void Connection::answer(App& app, Clock::time_point deadline) {
   m_out = answer_line(app, line);
   m_sent = 0;
   m_in.erase(0, m_line_end + 1);
+  // A long line answered leaves its room behind; giving it back keeps what a client holds
+  // close to what it has sent, which is what the budget counts.
+  if (m_in.capacity() > 2 * std::max(m_in.size(), chunk_size)) m_in.shrink_to_fit();
   m_scanned = 0;
   m_line_end = std::string::npos;
   find_line();
@@ -69,9 +73,18 @@ void Connection::answer(App& app, Clock::time_point deadline) {
 
 void Connection::stop_reading() {
   m_in.clear();
+  m_in.shrink_to_fit();
   m_scanned = 0;
   m_line_end = std::string::npos;
   m_done_reading = true;
+}
+
+void Connection::refuse(const Error& error) {
+  // After the rest of a reply already on its way, so the client still reads whole lines.
+  m_out.erase(0, m_sent);
+  m_sent = 0;
+  m_out += error_line(error, nullptr);
+  stop_reading();
 }
 
 bool Connection::send(Clock::time_point deadline) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app.hpp"
+#include "error.hpp"
 #include "fd.hpp"
 
 namespace standin {
@@ -32,6 +33,8 @@ class Connection {
   bool finished() const;
   // Idle until then: no reply sent, no line answered.
   Clock::time_point deadline() const { return m_deadline; }
+  // Bytes held of lines not yet answered.
+  std::size_t buffered() const { return m_in.size(); }
 
   // Takes what the client sent; false when the connection is broken.
   bool receive();
@@ -39,6 +42,8 @@ class Connection {
   void answer(App& app, Clock::time_point deadline);
   // Reads and answers nothing more: the connection ends once the reply so far is sent.
   void stop_reading();
+  // Drops what the client sent and answers it with `error`, then ends.
+  void refuse(const Error& error);
   // Sends what the socket takes of the reply; false when the connection is broken.
   bool send(Clock::time_point deadline);
 

@@ -88,6 +88,13 @@ Error internal(std::string message) {
   return {-32603, std::move(message), "internal", std::nullopt, std::nullopt};
 }
 
+// Clients together sent more unfinished lines than the stand-in holds: one of them is dropped.
+Error overloaded() {
+  return {-32603,
+          "The stand-in is receiving too much at once; this request, the largest, was dropped.",
+          "internal", "Try again in a moment.", std::nullopt};
+}
+
 Error protocol_mismatch(int app_protocol) {
   return {-32600, "This Olvek speaks protocol " + std::to_string(app_protocol) + ".",
           "protocol_mismatch", "Use the olvek that came with this Olvek.", app_protocol};

@@ -36,6 +36,7 @@ Error changed_since_read(std::string_view ref, std::string_view updated_at);
 Error stopped_by_user();
 Error index_missing();
 Error internal(std::string message);
+Error overloaded();
 Error protocol_mismatch(int app_protocol);
 
 }  // namespace standin

@@ -19,6 +19,20 @@ struct Link {
   const char* matched;
 };
 
+// What `links` lists the bullets of: a page, or a task page ("todo" or "done"), which
+// answers without a page of that name, since every task links to one.
+struct LinkTarget {
+  const Page* page = nullptr;
+  std::string title;
+};
+
+std::expected<LinkTarget, Error> link_target(const Notebook& notebook, const std::string& target) {
+  auto page = resolve_page(notebook, target);
+  if (page) return LinkTarget{*page, (*page)->title};
+  if (names_task_page(target)) return LinkTarget{nullptr, lower(target)};
+  return std::unexpected(std::move(page).error());
+}
+
 }  // namespace
 
 std::expected<json, Error> links(const Notebook& notebook, const Params& params) {
@@ -27,18 +41,19 @@ std::expected<json, Error> links(const Notebook& notebook, const Params& params)
   STANDIN_TRY(limit, params.count("limit"));
   STANDIN_TRY(cursor, params.optional_text("cursor"));
   STANDIN_TRY(ids, params.flag("ids"));
-  STANDIN_TRY(page, resolve_page(notebook, target));
+  STANDIN_TRY(linked_to, link_target(notebook, target));
 
   const Views views(notebook, ids);
   std::vector<Link> found;
-  for (Row& r : views.linking(*page)) found.push_back({std::move(r), "linked"});
+  for (Row& r : views.linking(linked_to.title)) found.push_back({std::move(r), "linked"});
   if (unlinked) {
     const std::size_t linked = found.size();
     for (Row& r : all_rows(notebook)) {
       const bool listed =
           std::any_of(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(linked),
                       [&](const Link& l) { return l.row.block == r.block; });
-      if (r.page != page && !listed && mentions(shown(views.text_of(*r.block)).text, page->title))
+      if (r.page != linked_to.page && !listed &&
+          mentions(shown(views.text_of(*r.block)).text, linked_to.title))
         found.push_back({std::move(r), "unlinked"});
     }
   }
@@ -52,8 +67,8 @@ std::expected<json, Error> links(const Notebook& notebook, const Params& params)
   json hits = json::array();
   for (std::size_t i = offset; i < end; ++i)
     hits.push_back(views.hit(found[i].row, found[i].matched));
-  json out = {
-      {"page", views.page_brief(*page)}, {"total", found.size()}, {"hits", std::move(hits)}};
+  json page = linked_to.page ? views.page_brief(*linked_to.page) : json{{"title", linked_to.title}};
+  json out = {{"page", std::move(page)}, {"total", found.size()}, {"hits", std::move(hits)}};
   if (end < found.size()) out["next"] = cursor_at(end);
   return out;
 }

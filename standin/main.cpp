@@ -10,6 +10,7 @@
 #include "options.hpp"
 #include "server.hpp"
 #include "signals.hpp"
+#include "stale_temporaries.hpp"
 
 namespace {
 
@@ -29,8 +30,11 @@ int main(int argc, char** argv) {
     std::cout << usage_text;
     return 0;
   }
+  auto budget = buffer_budget(std::getenv("OLVEK_STANDIN_BUFFER_BUDGET"), default_buffer_budget);
+  if (!budget) return complain(budget.error());
   auto notebook = load_notebook(options->notes);
   if (!notebook) return complain(notebook.error());
+  remove_stale_temporaries(options->notes);
   std::error_code ignored;
   std::filesystem::create_directories(options->socket.parent_path(), ignored);
 
@@ -42,6 +46,6 @@ int main(int argc, char** argv) {
           {options->save ? std::optional(options->notes) : std::nullopt, options->no_index});
   std::cerr << "olvek-standin: listening on " << options->socket.string() << " (" << page_count
             << " pages)" << std::endl;
-  serve(*listener, app, options->idle);
+  serve(*listener, app, options->idle, *budget);
   return 0;
 }

@@ -9,15 +9,15 @@ bool word_byte(unsigned char c) {
 
 }  // namespace
 
+std::string_view task_of(std::string_view stored) {
+  for (std::string_view word : {"todo ", "done "})
+    if (stored.starts_with(word)) return word.substr(0, 4);
+  return {};
+}
+
 Shown shown(std::string_view stored) {
   Shown out;
-  for (std::string_view word : {"todo ", "done "}) {
-    if (stored.starts_with(word)) {
-      out.task = std::string(word.substr(0, 4));
-      stored.remove_prefix(word.size());
-      break;
-    }
-  }
+  out.task = std::string(task_of(stored));
   while (true) {
     const auto open = stored.find("~~");
     const auto close = open == std::string_view::npos ? open : stored.find("~~", open + 2);
@@ -42,7 +42,13 @@ std::vector<std::string> linked_titles(std::string_view stored) {
     out.emplace_back(stored.substr(open + 2, close - open - 2));
     from = close + 2;
   }
+  if (const std::string_view task = task_of(stored); !task.empty()) out.emplace_back(task);
   return out;
+}
+
+bool names_task_page(std::string_view title) {
+  const std::string name = lower(title);
+  return name == "todo" || name == "done";
 }
 
 std::string lower(std::string_view text) {

@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+#include <string_view>
+#include <utility>
 
 #include "files/write_durably.hpp"
 #include "nesting.hpp"
@@ -18,6 +20,19 @@ namespace standin {
 namespace {
 
 using nlohmann::json;
+
+// How the notes file names the kinds of change a session made.
+constexpr std::pair<Change::Kind, std::string_view> change_kinds[] = {
+    {Change::Kind::added, "added"},
+    {Change::Kind::changed, "changed"},
+    {Change::Kind::deleted, "deleted"},
+};
+
+std::string_view kind_name(Change::Kind kind) {
+  for (const auto& [k, name] : change_kinds)
+    if (k == kind) return name;
+  return {};
+}
 
 struct Reader {
   std::set<std::string> ids;
@@ -115,6 +130,47 @@ struct Reader {
     }
     return true;
   }
+
+  bool change(const json& item, Change& into, const std::string& at) {
+    if (!item.is_object()) return fail(at, "a change must be an object");
+    std::string kind;
+    if (!text(item, "kind", kind, at, true) || !text(item, "id", into.id, at, true) ||
+        !text(item, "before", into.before, at, false) ||
+        !text(item, "updatedAt", into.updated, at, false))
+      return false;
+    for (const auto& [k, name] : change_kinds)
+      if (name == kind) {
+        into.kind = k;
+        return true;
+      }
+    return fail(at, "kind must be \"added\", \"changed\" or \"deleted\"");
+  }
+
+  bool sessions(const json& root, Notebook& into) {
+    const auto it = root.find("sessions");
+    if (it == root.end()) return true;
+    if (!it->is_array()) return fail("notes", "sessions must be a list");
+    std::vector<WriteSession> earlier;
+    for (std::size_t i = 0; i < it->size(); ++i) {
+      const std::string at = "sessions[" + std::to_string(i) + "]";
+      const json& item = (*it)[i];
+      if (!item.is_object()) return fail(at, "a session must be an object");
+      WriteSession s;
+      if (!text(item, "id", s.id, at, true)) return false;
+      for (const WriteSession& other : earlier)
+        if (other.id == s.id) return fail(at, "session " + s.id + " is listed twice");
+      const auto changes = item.find("changes");
+      if (changes == item.end() || !changes->is_array()) return fail(at, "changes must be a list");
+      for (std::size_t j = 0; j < changes->size(); ++j) {
+        Change c{};
+        if (!change((*changes)[j], c, at + ".changes[" + std::to_string(j) + "]")) return false;
+        s.changes.push_back(std::move(c));
+      }
+      earlier.push_back(std::move(s));
+    }
+    into.sessions = Sessions(std::move(earlier));
+    return true;
+  }
 };
 
 json block_json(const Block& b) {
@@ -154,7 +210,25 @@ json notebook_json(const Notebook& notebook) {
     if (!w.selection.empty()) item["selection"] = w.selection;
     windows.push_back(std::move(item));
   }
-  return {{"pages", std::move(pages)}, {"windows", std::move(windows)}};
+  json sessions = json::array();
+  for (const WriteSession& s : notebook.sessions.all()) {
+    json changes = json::array();
+    for (const Change& c : s.changes) {
+      json item = {{"kind", kind_name(c.kind)}, {"id", c.id}};
+      if (c.kind == Change::Kind::changed) item["before"] = c.before;
+      if (!c.updated.empty()) item["updatedAt"] = c.updated;
+      changes.push_back(std::move(item));
+    }
+    sessions.push_back({{"id", s.id}, {"changes", std::move(changes)}});
+  }
+  return {{"pages", std::move(pages)},
+          {"windows", std::move(windows)},
+          {"sessions", std::move(sessions)}};
+}
+
+// The notes file's bytes, as saved.
+std::string notes_text(const Notebook& notebook) {
+  return notebook_json(notebook).dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
 std::string errno_text(int error) { return std::string(std::strerror(error)); }
@@ -179,16 +253,20 @@ std::expected<Notebook, std::string> load_notebook(const std::filesystem::path& 
     return std::unexpected(path.string() + " is not a JSON object");
   Notebook notebook;
   Reader reader;
-  if (!reader.pages(root, notebook) || !reader.windows(root, notebook))
+  if (!reader.pages(root, notebook) || !reader.windows(root, notebook) ||
+      !reader.sessions(root, notebook))
     return std::unexpected(path.string() + ": " + reader.problem);
   return notebook;
 }
 
+bool too_deep_to_load(const Notebook& notebook) {
+  // Without the indentation, which nests the same and grows with the square of the depth.
+  return nests_deeper(notebook_json(notebook).dump(), max_notes_nesting);
+}
+
 std::expected<void, std::string> save_notebook(const Notebook& notebook,
                                                const std::filesystem::path& path) {
-  const std::string bytes =
-      notebook_json(notebook).dump(2, ' ', false, json::error_handler_t::replace) + "\n";
-  if (const int error = files::write_durably(path.string(), bytes, 0600))
+  if (const int error = files::write_durably(path.string(), notes_text(notebook), 0600))
     return std::unexpected("can't write " + path.string() + ": " + errno_text(error));
   return {};
 }

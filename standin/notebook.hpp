@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "sessions.hpp"
+
 namespace standin {
 
 // One bullet. `text` is stored as typed ("todo ..." makes a task, "~~...~~" is masked).
@@ -43,6 +45,7 @@ struct Window {
 struct Notebook {
   std::vector<Page> pages;
   std::vector<Window> windows;
+  Sessions sessions;  // the agent's writes that `revert` can take back
 };
 
 // True when only the agent has written the bullet, so the agent may change or delete it.
@@ -55,6 +58,10 @@ inline constexpr std::size_t max_notes_nesting = 2048;
 // Reads a notes file. Fails with a message naming the file and what is wrong in it, or
 // that it nests deeper than max_notes_nesting.
 std::expected<Notebook, std::string> load_notebook(const std::filesystem::path& path);
+
+// Whether the notes file of this notebook would nest deeper than loading accepts: the scan
+// loading runs, on the notebook as a save writes it.
+bool too_deep_to_load(const Notebook& notebook);
 
 // Writes the notebook back through a temporary file in the same folder and a rename,
 // so the file is either the old one or the new one. Fails with the system's reason.

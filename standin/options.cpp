@@ -1,5 +1,8 @@
 #include "options.hpp"
 
+#include <charconv>
+#include <string_view>
+
 namespace standin {
 namespace {
 
@@ -11,6 +14,16 @@ std::expected<std::chrono::seconds, std::string> seconds_of(const std::string& t
 }
 
 }  // namespace
+
+std::expected<std::size_t, std::string> buffer_budget(const char* bytes, std::size_t fallback) {
+  if (!bytes) return fallback;
+  const std::string_view text(bytes);
+  std::size_t budget = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), budget);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || budget == 0)
+    return std::unexpected("OLVEK_STANDIN_BUFFER_BUDGET wants a whole number of bytes, at least 1");
+  return budget;
+}
 
 std::expected<Options, std::string> parse_options(const std::vector<std::string>& args,
                                                   const char* home) {

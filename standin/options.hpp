@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <expected>
 #include <filesystem>
 #include <string>
@@ -28,6 +29,11 @@ inline constexpr const char* usage_text =
     "  --no-index              act as if the search index were missing (index_missing)\n"
     "  --idle-timeout SECONDS  drop a client silent for this long (default 30)\n"
     "Ends on SIGINT or SIGTERM; SIGUSR1 plays the user pressing Stop.\n";
+
+// The budget of unanswered bytes: OLVEK_STANDIN_BUFFER_BUDGET, a number of bytes, when it is
+// set (tests show what happens beyond the budget with small numbers), else `fallback`. Fails
+// with a message for a person.
+std::expected<std::size_t, std::string> buffer_budget(const char* bytes, std::size_t fallback);
 
 // Reads the command line (without the program name). `home` is $HOME, for the default
 // socket path. Fails with a message for a person.

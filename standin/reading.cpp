@@ -56,7 +56,7 @@ void page_view(const Views& views, const Page& page, std::size_t offset, std::si
   out["page"] = views.page(page);
   view_rows(views, rows(page), offset, max_chars, out);
   if (offset > 0) return;
-  const std::vector<Row> linking = views.linking(page);
+  const std::vector<Row> linking = views.linking(page.title);
   json hits = json::array();
   for (std::size_t i = 0; i < linking.size() && i < backlinks; ++i)
     hits.push_back(views.hit(linking[i], "linked"));

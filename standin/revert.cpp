@@ -5,6 +5,7 @@
 #include "clock.hpp"
 #include "markup.hpp"
 #include "outline.hpp"
+#include "writes.hpp"
 
 namespace standin {
 namespace {
@@ -79,17 +80,23 @@ std::expected<std::vector<Touched>, Error> chosen(const Notebook& notebook,
 
 }  // namespace
 
-std::expected<Reverted, Error> revert(Notebook& notebook, Sessions& sessions,
-                                      const Params& params) {
+std::expected<Reverted, Error> revert(Notebook& notebook, const Params& params) {
   STANDIN_TRY(targets, params.texts("targets"));
   STANDIN_TRY(session_id, params.optional_text("session"));
   STANDIN_TRY(dry_run, params.flag("dryRun"));
   STANDIN_TRY(ids, params.flag("ids"));
 
+  // The user's bullets are refused whatever is sent, in a session or not. (A bullet the
+  // user has only edited since is the agent's still, and is skipped with a reason.)
+  for (const std::string& target : targets) {
+    const auto row = resolve_block(notebook, target);
+    if (row && row->block->by != "agent")
+      return std::unexpected(not_agent_block(ref_of(row->block->id)));
+  }
   Reverted out;
   out.whole = targets.empty();
   out.dry_run = dry_run;
-  out.session = session_id ? sessions.find(*session_id) : sessions.latest();
+  out.session = session_id ? notebook.sessions.find(*session_id) : notebook.sessions.latest();
   if (session_id && !out.session) {
     return std::unexpected(invalid_params("There is no session " + *session_id + "."));
   }

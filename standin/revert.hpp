@@ -8,7 +8,6 @@
 #include "error.hpp"
 #include "notebook.hpp"
 #include "params.hpp"
-#include "sessions.hpp"
 
 namespace standin {
 
@@ -24,8 +23,9 @@ struct Reverted {
 // `revert`: takes back a session's writes (the latest, or `session`), newest first:
 // added bullets are removed, changed ones get their earlier text back; bullets the user
 // has edited, changed later or that are gone are `skipped` with a reason. With `targets`,
-// only those bullets. Changes `notebook` even with `dryRun` (the caller then drops it).
-// Fails with invalid params for an unknown session, or a lookup error for a target.
-std::expected<Reverted, Error> revert(Notebook& notebook, Sessions& sessions, const Params& params);
+// only those bullets. Changes `notebook` even with `dryRun` (the caller then drops it),
+// but not its sessions. Fails with invalid params for an unknown session, not_agent_block
+// for a target the user wrote, or a lookup error for a target.
+std::expected<Reverted, Error> revert(Notebook& notebook, const Params& params);
 
 }  // namespace standin

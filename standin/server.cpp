@@ -15,8 +15,8 @@ namespace {
 
 class Server {
  public:
-  Server(const Listener& listener, App& app, std::chrono::seconds idle)
-      : m_listener(listener), m_app(app), m_idle(idle) {}
+  Server(const Listener& listener, App& app, std::chrono::seconds idle, std::size_t budget)
+      : m_listener(listener), m_app(app), m_idle(idle), m_budget(budget) {}
 
   void run() {
     while (!quit_requested()) {
@@ -28,6 +28,7 @@ class Server {
       const auto now = Clock::now();
       if (watched[1].revents != 0) accept_all(now);
       serve_clients(watched, now);
+      keep_within_budget();
     }
   }
 
@@ -89,17 +90,32 @@ class Server {
     m_clients = std::move(kept);
   }
 
+  // Refuses the client holding the most unanswered bytes, then the next, until all together
+  // are within the budget: the greedy client pays, not whoever happened to send last.
+  void keep_within_budget() {
+    std::size_t held = 0;
+    for (const Connection& c : m_clients) held += c.buffered();
+    while (held > m_budget) {
+      Connection& largest = *std::max_element(
+          m_clients.begin(), m_clients.end(),
+          [](const Connection& a, const Connection& b) { return a.buffered() < b.buffered(); });
+      held -= largest.buffered();
+      largest.refuse(overloaded());
+    }
+  }
+
   const Listener& m_listener;
   App& m_app;
   std::chrono::seconds m_idle;
+  std::size_t m_budget;
   std::vector<Connection> m_clients;
   Clock::time_point m_accept_resumes{};
 };
 
 }  // namespace
 
-void serve(const Listener& listener, App& app, std::chrono::seconds idle) {
-  Server(listener, app, idle).run();
+void serve(const Listener& listener, App& app, std::chrono::seconds idle, std::size_t budget) {
+  Server(listener, app, idle, budget).run();
 }
 
 }  // namespace standin

@@ -8,6 +8,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build/release}" && pwd)
 olvek=$build/src/olvek
 standin=$build/standin/olvek-standin
+# mktemp -d makes the folder for the socket mode 0700: no one else can reach the socket in it.
 work=$(mktemp -d /tmp/olvek-tour.XXXXXX)
 socket=$work/cli.sock
 pid=
@@ -49,10 +50,13 @@ step() {
 
 step status
 step search "deposit"
-step read c41d9e07
-step append "todo ask the landlord for a deposit receipt" --under c41d9e07
+step read 3f9a1c2e
+step append "Deposit is 2 months" --under 3f9a1c2e
 step revert -n
 # Stopped before the last line, so that it says what is true.
 stop
-printf '\nThe tour stopped its stand-in. To start one and keep it: %s --notes %s --socket /tmp/olvek.sock &  then  export OLVEK_SOCKET=/tmp/olvek.sock  (more in standin/README.md)\n' \
+printf '\nThe tour stopped its stand-in. To start one and keep it, with its socket in a folder of your own:\n'
+# shellcheck disable=SC2016 # lines for the reader to type, expanded by their shell
+printf '  dir=$(mktemp -d)\n  OLVEK_STANDIN_TODAY=2026-12-03 %s --notes %s --socket "$dir/cli.sock" &\n  export OLVEK_SOCKET="$dir/cli.sock"\n' \
   "$standin" "$root/standin/sample-notes.json"
+printf '(more in standin/README.md)\n'

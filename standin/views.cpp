@@ -82,12 +82,12 @@ json Views::page_brief(const Page& p) const {
   return out;
 }
 
-std::vector<Row> Views::linking(const Page& p) const {
-  const std::string title = lower(p.title);
+std::vector<Row> Views::linking(std::string_view title) const {
+  const std::string wanted = lower(title);
   std::vector<Row> out;
   for (Row& r : all_rows(m_notebook)) {
     for (const std::string& linked : linked_titles(r.block->text)) {
-      if (lower(linked) == title) {
+      if (lower(linked) == wanted) {
         out.push_back(std::move(r));
         break;
       }

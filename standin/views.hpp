@@ -3,6 +3,7 @@
 #include <map>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "notebook.hpp"
@@ -32,8 +33,8 @@ class Views {
   // A page named in passing: title and ref.
   nlohmann::json page_brief(const Page& page) const;
 
-  // The bullets that link to a page by "[[Title]]", newest first.
-  std::vector<Row> linking(const Page& page) const;
+  // The bullets that link to the page of this title (ignoring ASCII case), newest first.
+  std::vector<Row> linking(std::string_view title) const;
 
   // What a bullet shows as its text (a mirror shows the text it mirrors).
   std::string text_of(const Block& block) const;

@@ -8,17 +8,9 @@
 #include "error.hpp"
 #include "notebook.hpp"
 #include "params.hpp"
+#include "sessions.hpp"
 
 namespace standin {
-
-// One change an agent made, kept so that `revert` can take it back.
-struct Change {
-  enum class Kind { added, changed, deleted };
-  Kind kind;
-  std::string id;
-  std::string before;   // the text before a change
-  std::string updated;  // the bullet's updatedAt right after the change
-};
 
 // A write's reply (without `session`) and the changes it made.
 struct Written {

@@ -21,6 +21,9 @@ struct Flag {
   Field field;
   std::uint64_t minimum = 0;
   std::string_view completion = {};
+
+  // Whether the flag takes a value: written without "=", the next word is that value.
+  bool takes_value() const { return !std::holds_alternative<bool Opts::*>(field); }
 };
 
 // The command flag a flag word names ("--limit", or "-n" for dry-run), or null.

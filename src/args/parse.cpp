@@ -125,9 +125,9 @@ class Scanner {
     }
     m_scan.recorded.push_back(known.name);
 
-    if (const auto* field = std::get_if<bool Opts::*>(&known.field)) {
+    if (!known.takes_value()) {
       if (attached) return refuse(long_name + " takes no value.", help_hint);
-      m_scan.opts.*(*field) = true;
+      m_scan.opts.*std::get<bool Opts::*>(known.field) = true;
       return {};
     }
     const auto value = attached ? attached : next_value();
@@ -241,7 +241,12 @@ GlobalFlags global(std::span<const std::string> words) {
   const std::size_t end = boundary(words);
   for (std::size_t i = 0; i < end; ++i) {
     const std::string& word = words[i];
-    if (word == "--dev") {
+    const Flag* known = find_flag(word);
+    if (known != nullptr && known->takes_value()) {
+      // The word after it is the value, as the parser reads it: a title of "--socket=P" names
+      // a page, never a socket.
+      if (i + 1 < end) ++i;
+    } else if (word == "--dev") {
       flags.dev = true;
     } else if (word == "--json") {
       flags.format = Format::Json;

@@ -70,7 +70,8 @@ struct Usage {
 
 Usage usage(std::string message, std::string hint);
 
-// The lenient early scan for the output format and the socket choice. Never fails.
+// The lenient early scan for the output format and the socket choice. Never fails. A word that
+// a flag takes as its value, as parse() reads the line, is never taken for a flag itself.
 GlobalFlags global(std::span<const std::string> words);
 
 // The strict grammar; the first violation is the usage error.

@@ -29,7 +29,7 @@ std::expected<Folder, int> Folder::open_child(const std::string& name) const {
 }
 
 int Folder::make_child(const std::string& name) const {
-  return ::mkdirat(m_fd.get(), name.c_str(), 0755) == 0 ? 0 : errno;
+  return ::mkdirat(m_fd.get(), name.c_str(), 0777) == 0 ? 0 : errno;
 }
 
 int Folder::flush() const {

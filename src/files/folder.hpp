@@ -20,8 +20,9 @@ class Folder {
   // folder, or another errno value.
   std::expected<Folder, int> open_child(const std::string& name) const;
 
-  // Creates the folder `name` inside this one, with mode 0755 before the umask. Gives 0 or the
-  // errno value (EEXIST when something stands there).
+  // Creates the folder `name` inside this one, with mode 0777 less the umask, so that the user's
+  // umask alone decides who may add to it. Gives 0 or the errno value (EEXIST when something
+  // stands there).
   int make_child(const std::string& name) const;
 
   // Flushes this folder's entries to stable storage. Gives 0 or the errno value; a file system

@@ -9,12 +9,26 @@
 namespace files {
 
 int flush_to_storage(int fd) {
+  const FlushCall plain = [](int file) { return ::fsync(file) == 0 ? 0 : errno; };
 #ifdef __APPLE__
-  // fsync leaves the bytes in the drive's cache. Some file systems (network shares among them)
-  // refuse the full flush; fsync is then the most there is, and it reports any real error.
-  if (::fcntl(fd, F_FULLFSYNC) == 0) return 0;
+  // fsync leaves the bytes in the drive's cache.
+  const FlushCall full = [](int file) { return ::fcntl(file, F_FULLFSYNC) != -1 ? 0 : errno; };
+  return flush_fully(fd, full, plain);
+#else
+  return plain(fd);
 #endif
-  return ::fsync(fd) == 0 ? 0 : errno;
+}
+
+int flush_fully(int fd, const FlushCall& full_flush, const FlushCall& flush) {
+  switch (const int error = full_flush(fd)) {
+    case 0: return 0;
+    // The drive failed or is full: fsync could still report success for bytes never stored.
+    case EIO:
+    case ENOSPC:
+    case EDQUOT: return error;
+    // Network shares among others refuse the full flush.
+    default: return flush(fd);
+  }
 }
 
 int rename_exclusive(int folder, const char* from, const char* to) {

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "files/system.hpp"
@@ -51,12 +52,18 @@ std::vector<std::string> temporary_names(std::string_view name) {
 }
 
 std::expected<Temporary, int> Temporary::create(const Folder& folder,
-                                                std::span<const std::string> names, mode_t mode) {
+                                                std::span<const std::string> names, mode_t mode,
+                                                SignalCleanup* cleanup) {
   int error = EEXIST;
   for (const std::string& name : names) {
+    std::optional<SignalCleanup::Held> held;
+    if (cleanup != nullptr) held.emplace();
     const int fd = ::openat(folder.fd(), name.c_str(),
                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd >= 0) return Temporary(folder.fd(), name, fd);
+    if (fd >= 0) {
+      if (cleanup != nullptr) cleanup->watch(folder.fd(), name);
+      return Temporary(folder.fd(), name, fd, cleanup);
+    }
     error = errno;
     if (error != EEXIST) break;
   }
@@ -67,10 +74,19 @@ Temporary::Temporary(Temporary&& other) noexcept
     : m_folder(other.m_folder),
       m_name(std::move(other.m_name)),
       m_fd(std::move(other.m_fd)),
+      m_cleanup(other.m_cleanup),
       m_placed(std::exchange(other.m_placed, true)) {}
 
 Temporary::~Temporary() {
-  if (!m_placed) ::unlinkat(m_folder, m_name.c_str(), 0);
+  if (m_placed) return;
+  ::unlinkat(m_folder, m_name.c_str(), 0);
+  gone();
+}
+
+void Temporary::gone() {
+  m_placed = true;
+  // Only after the rename or removal: a signal before it removes the file itself.
+  if (m_cleanup != nullptr) m_cleanup->forget();
 }
 
 int Temporary::write(std::string_view bytes) {
@@ -89,14 +105,14 @@ int Temporary::flush() { return flush_to_storage(m_fd.get()); }
 
 int Temporary::replace(const std::string& name) {
   if (::renameat(m_folder, m_name.c_str(), m_folder, name.c_str()) != 0) return errno;
-  m_placed = true;
+  gone();
   return 0;
 }
 
 int Temporary::place_new(const std::string& name) {
   int error = rename_exclusive(m_folder, m_name.c_str(), name.c_str());
   if (refused(error)) error = link_in_place(name);
-  if (error == 0) m_placed = true;
+  if (error == 0) gone();
   return error;
 }
 

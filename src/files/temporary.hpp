@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "files/folder.hpp"
+#include "files/signal_cleanup.hpp"
 #include "rpc/fd.hpp"
 
 namespace files {
@@ -24,9 +25,12 @@ std::vector<std::string> temporary_names(std::string_view name);
 class Temporary {
  public:
   // Creates the first of `names` that nothing holds in `folder`, with `mode` before the umask;
-  // taken names are left as they are. Fails with the errno value of the last attempt.
+  // taken names are left as they are. With a `cleanup`, which must outlive it, a signal removes
+  // the file too, from the moment it exists until it is put in place. Fails with the errno value
+  // of the last attempt.
   static std::expected<Temporary, int> create(const Folder& folder,
-                                              std::span<const std::string> names, mode_t mode);
+                                              std::span<const std::string> names, mode_t mode,
+                                              SignalCleanup* cleanup = nullptr);
 
   Temporary(Temporary&& other) noexcept;
   Temporary& operator=(Temporary&&) = delete;
@@ -50,13 +54,16 @@ class Temporary {
   const std::string& name() const { return m_name; }
 
  private:
-  Temporary(int folder, std::string name, int fd)
-      : m_folder(folder), m_name(std::move(name)), m_fd(fd) {}
+  Temporary(int folder, std::string name, int fd, SignalCleanup* cleanup)
+      : m_folder(folder), m_name(std::move(name)), m_fd(fd), m_cleanup(cleanup) {}
   int link_in_place(const std::string& name);
+  // The file is gone from its temporary name: put in place, or removed.
+  void gone();
 
   int m_folder;
   std::string m_name;
   rpc::Fd m_fd;
+  SignalCleanup* m_cleanup;
   bool m_placed = false;
 };
 

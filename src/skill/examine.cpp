@@ -52,20 +52,16 @@ std::expected<bool, int> same_bytes(const files::Folder& folder, const std::stri
 
 }  // namespace
 
-std::expected<Found, rpc::Failure> examine(const files::Folder& folder, const std::string& name,
-                                           const std::string& destination, std::string_view content,
-                                           const Watcher& watch) {
+std::expected<Step, rpc::Failure> examine(const files::Folder& folder, const std::string& name,
+                                          const std::string& destination, std::string_view content,
+                                          const Watcher& watch) {
   struct stat info{};
-  if (::fstatat(folder.fd(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
-    return Found{Step::New, std::nullopt};
-  }
+  if (::fstatat(folder.fd(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return Step::New;
   if (S_ISDIR(info.st_mode)) return std::unexpected(different(destination));
-  if (!S_ISREG(info.st_mode)) return Found{Step::Replace, std::nullopt};
-  const mode_t mode = info.st_mode & 07777;
-  if (!of_size(info, content)) return Found{Step::Replace, mode};
+  if (!of_size(info, content)) return Step::Replace;
   const auto same = same_bytes(folder, name, destination, content, watch);
   if (!same) return std::unexpected(io("read", destination, same.error()));
-  return Found{*same ? Step::Same : Step::Replace, mode};
+  return *same ? Step::Same : Step::Replace;
 }
 
 }  // namespace skill

@@ -1,9 +1,6 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <expected>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,18 +11,12 @@
 
 namespace skill {
 
-// What stands at a destination, measured against the bundle's bytes for it.
-struct Found {
-  Step step;
-  std::optional<mode_t> mode;  // the permission bits of a regular file that stands there
-};
-
 // Examines `name` in `folder` (shown as `destination`) without following a link: nothing there
 // is New, a regular file of other bytes, a link or a special file is Replace. Only a regular
 // file of the bundle's size is opened, never a special one. Fails with the different failure
 // for a folder, or io_error ("read") when the file can't be read.
-std::expected<Found, rpc::Failure> examine(const files::Folder& folder, const std::string& name,
-                                           const std::string& destination, std::string_view content,
-                                           const Watcher& watch);
+std::expected<Step, rpc::Failure> examine(const files::Folder& folder, const std::string& name,
+                                          const std::string& destination, std::string_view content,
+                                          const Watcher& watch);
 
 }  // namespace skill

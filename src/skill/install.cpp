@@ -2,11 +2,13 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <vector>
 
 #include "files/folder.hpp"
+#include "files/signal_cleanup.hpp"
 #include "files/temporary.hpp"
 #include "rpc/utf8.hpp"
 #include "skill/examine.hpp"
@@ -55,15 +57,13 @@ bool is_folder(const std::string& path) {
 
 // Examines `name` in `folder` as `examine` does, but a Replace without force is the
 // different failure: differing bytes are replaced only when asked to.
-std::expected<Found, rpc::Failure> examine_allowed(const files::Folder& folder,
-                                                   const std::string& name,
-                                                   const std::string& destination,
-                                                   std::string_view content, bool force,
-                                                   const Watcher& watch) {
+std::expected<Step, rpc::Failure> examine_allowed(const files::Folder& folder,
+                                                  const std::string& name,
+                                                  const std::string& destination,
+                                                  std::string_view content, bool force,
+                                                  const Watcher& watch) {
   auto found = examine(folder, name, destination, content, watch);
-  if (found && found->step == Step::Replace && !force) {
-    return std::unexpected(different(destination));
-  }
+  if (found && *found == Step::Replace && !force) return std::unexpected(different(destination));
   return found;
 }
 
@@ -119,39 +119,34 @@ std::expected<std::vector<Planned>, rpc::Failure> check(const files::Folder& roo
       auto found =
           examine_allowed(**parent, file_name(file.path), destination, file.text, force, watch);
       if (!found) return std::unexpected(std::move(found).error());
-      step = found->step;
+      step = *found;
     }
     plan.push_back({file.path, std::move(destination), file.text, step});
   }
   return plan;
 }
 
-// Flushes the temporary file (with the permission bits of the regular file it replaces) and
-// renames it onto the destination; onto a New one only where still nothing stands. What turned
-// up there since is examined as in the check: the same bytes are left, others need force.
+// Flushes the temporary file and renames it onto the destination; onto a New one only where
+// still nothing stands. What turned up there since is examined as in the check: the same bytes
+// are left, others need force.
 std::expected<Step, rpc::Failure> put_in_place(files::Temporary& temporary,
                                                const files::Folder& folder, const Planned& entry,
-                                               Found found, bool force, const std::string& parent,
+                                               Step found, bool force, const std::string& parent,
                                                const Watcher& watch) {
   const std::string name = file_name(entry.relative);
   for (int attempt = 0;; ++attempt) {
-    if (found.mode) {
-      if (const int error = temporary.set_mode(*found.mode)) {
-        return std::unexpected(io("write", entry.destination, error));
-      }
-    }
     if (const int error = temporary.flush()) {
       return std::unexpected(io("write", entry.destination, error));
     }
     notify(watch, Moment::FileFlushed, entry.destination);
-    const int error = found.step == Step::New ? temporary.place_new(name) : temporary.replace(name);
+    const int error = found == Step::New ? temporary.place_new(name) : temporary.replace(name);
     if (error == 0) break;
-    if (error != EEXIST || found.step != Step::New || attempt + 1 == placing_attempts) {
+    if (error != EEXIST || found != Step::New || attempt + 1 == placing_attempts) {
       return std::unexpected(io("write", entry.destination, error));
     }
     auto again = examine_allowed(folder, name, entry.destination, entry.content, force, watch);
     if (!again) return std::unexpected(std::move(again).error());
-    if (again->step == Step::Same) return Step::Same;
+    if (*again == Step::Same) return Step::Same;
     found = *again;
   }
   notify(watch, Moment::Placed, entry.destination);
@@ -159,14 +154,15 @@ std::expected<Step, rpc::Failure> put_in_place(files::Temporary& temporary,
     return std::unexpected(io("write", entry.destination, error));
   }
   notify(watch, Moment::FolderFlushed, parent);
-  return found.step;
+  return found;
 }
 
 // Writes one planned file, examining its destination again first; gives what was done, which
-// is Same when the bundle's bytes have turned up there since the check.
+// is Same when the bundle's bytes have turned up there since the check. A signal meanwhile
+// takes the temporary file with it, through `cleanup`.
 std::expected<Step, rpc::Failure> write_file(const files::Folder& root, std::string_view dir,
                                              const Planned& entry, bool force,
-                                             const Watcher& watch) {
+                                             files::SignalCleanup& cleanup, const Watcher& watch) {
   notify(watch, Moment::BeforeFile, entry.destination);
   auto parent = open_parent(root, dir, entry.relative, true, watch);
   if (!parent) return std::unexpected(std::move(parent).error());
@@ -174,9 +170,11 @@ std::expected<Step, rpc::Failure> write_file(const files::Folder& root, std::str
   const std::string name = file_name(entry.relative);
   auto found = examine_allowed(folder, name, entry.destination, entry.content, force, watch);
   if (!found) return std::unexpected(std::move(found).error());
-  if (found->step == Step::Same) return Step::Same;
+  if (*found == Step::Same) return Step::Same;
 
-  auto temporary = files::Temporary::create(folder, files::temporary_names(name), 0644);
+  // Whatever stood there, replaced or not, the user's umask alone decides who may read and
+  // write the new file: no mode of an old one (setuid, say) carries over.
+  auto temporary = files::Temporary::create(folder, files::temporary_names(name), 0666, &cleanup);
   if (!temporary) return std::unexpected(io("write", entry.destination, temporary.error()));
   if (const int error = temporary->write(entry.content)) {
     return std::unexpected(io("write", entry.destination, error));
@@ -197,11 +195,17 @@ std::expected<Outcome, rpc::Failure> install(std::string_view dir, std::span<con
   auto plan = check(*root, dir, files, force, watch);
   if (!plan) return std::unexpected(std::move(plan).error());
 
+  if (std::ranges::all_of(*plan, [](const Planned& entry) { return entry.step == Step::Same; })) {
+    return Outcome::Unchanged;
+  }
+
+  // Only the write phase makes temporary files, so only it handles the signals.
+  files::SignalCleanup cleanup;
   bool written = false;
   bool replaced = false;
   for (const Planned& entry : *plan) {
     if (entry.step == Step::Same) continue;
-    auto done = write_file(*root, dir, entry, force, watch);
+    auto done = write_file(*root, dir, entry, force, cleanup, watch);
     if (!done) return std::unexpected(std::move(done).error());
     written = written || *done != Step::Same;
     replaced = replaced || *done == Step::Replace;

@@ -30,8 +30,10 @@ enum class Outcome {
 // Writes every file of `files` below the existing folder `dir`, each through a temporary file
 // flushed to stable storage and one rename. Examines all destinations first and writes nothing
 // when one differs (unless `force`) or is a folder; examines each again just before writing it,
-// and never follows a link below `dir`. `watch` sees each moment of the way (tests only).
-// Fails with usage or io_error.
+// and never follows a link below `dir`. Every file written, new or replaced, has mode 0666 less
+// the umask, and each new folder 0777 less it. SIGINT, SIGTERM or SIGHUP while writing remove
+// the temporary file before they end the process. `watch` sees each moment of the way (tests
+// only). Fails with usage or io_error.
 std::expected<Outcome, rpc::Failure> install(std::string_view dir, std::span<const SkillFile> files,
                                              bool force, const Watcher& watch = {});
 

@@ -40,6 +40,22 @@ std::size_t printable_prefix(const char* at) {
   return static_cast<std::size_t>(std::countr_zero(marks)) / 8;
 }
 
+// Whether the well-formed sequence of `length` bytes at `at` is a bidirectional control (the
+// embeddings, overrides and pops U+202A to U+202E, the isolates U+2066 to U+2069, the marks
+// U+200E, U+200F and U+061C) or a line or paragraph separator (U+2028, U+2029): each can make
+// a terminal show the text beside it in another order or on another line. The joiners stay, as
+// emoji and scripts need them.
+bool reorders(std::string_view text, std::size_t at, std::size_t length) {
+  if (length != 2 && length != 3) return false;
+  const auto bits = [&](std::size_t i, unsigned mask) {
+    return static_cast<char32_t>(static_cast<unsigned char>(text[at + i]) & mask);
+  };
+  const char32_t c = length == 2 ? bits(0, 0x1f) << 6 | bits(1, 0x3f)
+                                 : bits(0, 0x0f) << 12 | bits(1, 0x3f) << 6 | bits(2, 0x3f);
+  return c == 0x061c || c == 0x200e || c == 0x200f || (c >= 0x2028 && c <= 0x202e) ||
+         (c >= 0x2066 && c <= 0x2069);
+}
+
 // Whether the code point at `at` (a whole one: `at` follows whole code points) is shown as it
 // is, and its length in bytes.
 bool shown_as_is(std::string_view text, std::size_t at, std::size_t& length) {
@@ -50,7 +66,8 @@ bool shown_as_is(std::string_view text, std::size_t at, std::size_t& length) {
   if (byte == 0x7f) return false;
   length = rpc::utf8_sequence_length(text, at);
   // A C1 control is the pair C2 80..C2 9F.
-  return length != 0 && !(byte == 0xc2 && static_cast<unsigned char>(text[at + 1]) <= 0x9f);
+  return length != 0 && !(byte == 0xc2 && static_cast<unsigned char>(text[at + 1]) <= 0x9f) &&
+         !reorders(text, at, length);
 }
 
 // The offset of the first code point that is not shown as it is, or the text's size.
@@ -81,7 +98,7 @@ std::string changed(std::string_view text, std::size_t from) {
     } else if (length <= 1 && static_cast<unsigned char>(text[at]) < 0x80) {
       append_picture(out, static_cast<unsigned char>(text[at]));
     } else {
-      // An ill-formed byte, or a C1 control, which is two bytes.
+      // An ill-formed byte, or a whole C1 control or reordering character.
       out += replacement;
       length = length == 0 ? 1 : length;
     }

@@ -6,14 +6,15 @@ namespace app_test {
 namespace {
 
 // A note that would clear the screen, set the window title, ring the bell, overwrite its own
-// line and send an 8-bit control sequence introducer, with a CRLF line end, DEL and non-ASCII.
+// line and send an 8-bit control sequence introducer, with a CRLF line end, DEL and non-ASCII;
+// then reorder what follows it and break a line without a line feed.
 constexpr std::string_view hostile_json =
     R"(\u001b[2J\u001b]0;pwned\u0007 bell\u0007 over\rwrite crlf\r\nnext )"
     "\u009b"
-    R"( del\u007f → — ok)";
+    R"( del\u007f → — ok \u202eevil\u2069 a\u2028b)";
 const std::string shown =
     "\u241b[2J\u241b]0;pwned\u2407 bell\u2407 over\u240dwrite crlf\r\nnext \ufffd del\u2421 "
-    "\u2192 \u2014 ok";
+    "\u2192 \u2014 ok \ufffdevil\ufffd a\ufffdb";
 
 std::string note() { return "\"" + std::string(hostile_json) + "\""; }
 
@@ -55,7 +56,10 @@ TEST_F(AppTest, AppErrorOnStderrCannotDriveTheTerminal) {
       "\u009b"
       R"( del)"
       "\x7f"
-      R"( → — ok","hint":"\u001b[0m"}})"
+      R"( → — ok )"
+      "\u202e"
+      "evil\u2069 a\u2028"
+      R"(b","hint":"\u001b[0m"}})"
       "\n";
   for (const bool json : {false, true}) {
     SCOPED_TRACE(json ? "json" : "text");

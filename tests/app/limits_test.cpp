@@ -1,7 +1,9 @@
-// Runaway input: a reply flood under a memory limit, and stdin that never ends.
+// Runaway input: a reply flood, also under a memory limit, stdin that never ends, and a
+// request that would be larger than the longest line.
 #include <string>
 
 #include "app/app_fixture.hpp"
+#include "rpc/size_limit.hpp"
 
 namespace app_test {
 namespace {
@@ -18,6 +20,13 @@ constexpr bool sanitized = false;
 constexpr bool sanitized = false;
 #endif
 
+// Whether RLIMIT_AS holds a child to its limit.
+#ifdef __linux__
+constexpr bool address_space_limit_holds = true;
+#else
+constexpr bool address_space_limit_holds = false;
+#endif
+
 // The greeting, the command's request read, then a result that never ends.
 std::vector<FakeApp::Step> flooding() {
   auto script = FakeApp::greeting();
@@ -27,23 +36,24 @@ std::vector<FakeApp::Step> flooding() {
   return script;
 }
 
-TEST_F(AppTest, ReplyFloodEndsWithTheLimitOrOutOfMemory) {
-  if (sanitized) GTEST_SKIP() << "the sanitizers reserve more address space than any limit here";
-  struct Case {
-    std::size_t memory_limit;
-    std::string message;
-  };
-  const Case cases[] = {
-      {std::size_t{1} << 30, "Olvek sent a reply larger than 256 MiB."},
-      {std::size_t{96} << 20, "Not enough memory to finish."},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.message);
-    serve(flooding());
-    auto job = piped({"search", "x"});
-    job.memory_limit = c.memory_limit;
-    expect_outcome(support::launch(job), failed("internal", c.message, std::nullopt, 5));
+TEST_F(AppTest, ReplyFloodEndsAtTheLimit) {
+  // The cap is the program's own: it needs no memory limit.
+  serve(flooding());
+  expect_outcome(olvek({"search", "x"}),
+                 failed("internal", "Olvek sent a reply larger than 256 MiB.", std::nullopt, 5));
+}
+
+TEST_F(AppTest, ReplyFloodUnderAMemoryLimitEndsOutOfMemory) {
+  if (!address_space_limit_holds) {
+    GTEST_SKIP() << "only Linux limits a process's address space: macOS 12 and later refuse "
+                    "RLIMIT_AS below what a process already maps, macOS 11 ignores it";
   }
+  if (sanitized) GTEST_SKIP() << "the sanitizers reserve more address space than any limit here";
+  serve(flooding());
+  auto job = piped({"search", "x"});
+  job.memory_limit = std::size_t{96} << 20;
+  expect_outcome(support::launch(job),
+                 failed("internal", "Not enough memory to finish.", std::nullopt, 5));
 }
 
 TEST_F(AppTest, StdinThatNeverEndsIsRefusedAtTheLimit) {
@@ -54,6 +64,19 @@ TEST_F(AppTest, StdinThatNeverEndsIsRefusedAtTheLimit) {
   expect_outcome(support::launch(job), failed("usage", "The text on stdin is larger than 256 MiB.",
                                               "Pipe in a shorter text.", 1));
   EXPECT_FALSE(app().accepted());
+}
+
+TEST_F(AppTest, RequestOverTheLimitIsRefusedBeforeConnecting) {
+  // Six bytes each once escaped: a text within stdin's own limit, a request past the line's.
+  const std::string text(rpc::max_message_size / 6 + 1, '\x01');
+  const Outcome refused =
+      failed("usage", "The request would be larger than 256 MiB.", "Pipe in a shorter text.", 1);
+  serve({});
+  expect_outcome(olvek({"append", "-"}, text), refused);
+  EXPECT_FALSE(app().accepted());
+  // With nothing listening either, the refusal comes first.
+  m_app.reset();
+  expect_outcome(olvek({"append", "-"}, text), refused);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "args/flags.hpp"
+
 namespace args {
 namespace {
 
@@ -165,6 +167,7 @@ TEST(Parse, EarlyAnswers) {
       {{"--version", "--help"}, help(std::nullopt)},
       {{"--version"}, Version{}},
       {{"status", "--frob", "--version"}, Version{}},
+      {{"--page", "--socket=/tmp/evil.sock", "--version"}, Version{}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.words));
@@ -274,7 +277,17 @@ TEST(Global, FindsFormatAndSocketOnAnyLine) {
       {{"--", "--json"}, std::nullopt, false, Format::None},
       {{"--frob", "--json", "--text"}, std::nullopt, false, Format::Text},
       {{"--text", "x", "--json"}, std::nullopt, false, Format::Json},
-      {{"search", "--page", "--json"}, std::nullopt, false, Format::Json},  // values count too
+      // A flag's value is never a flag: skipped when written without "=", as the parser reads it.
+      {{"search", "--page", "--json"}, std::nullopt, false, Format::None},
+      {{"--page", "--json", "--text"}, std::nullopt, false, Format::Text},
+      {{"--page=--json", "--dev"}, std::nullopt, true, Format::None},
+      {{"--ids", "--json", "-n", "--text"}, std::nullopt, false, Format::Text},
+      {{"--json", "--page"}, std::nullopt, false, Format::Json},
+      {{"--page", "--", "--json"}, std::nullopt, false, Format::None},
+      {{"append", "t", "--page", "--socket", "/tmp/evil.sock"}, std::nullopt, false, Format::None},
+      {{"--page", "--socket=/tmp/evil.sock", "--version"}, std::nullopt, false, Format::None},
+      {{"--page", "--socket", "--socket", "/a"}, "/a", false, Format::None},
+      {{"--socket", "--page", "--dev"}, "--page", true, Format::None},
       {{"--socket", "/a", "--dev"}, "/a", true, Format::None},
       {{"--socket=/a", "--socket", "/b"}, "/b", false, Format::None},
       {{"--socket=/a", "--socket"}, std::nullopt, false, Format::None},
@@ -289,6 +302,47 @@ TEST(Global, FindsFormatAndSocketOnAnyLine) {
     EXPECT_EQ(flags.socket, c.socket);
     EXPECT_EQ(flags.dev, c.dev);
     EXPECT_EQ(flags.format, c.format);
+  }
+}
+
+// Each value flag, written without "=", takes each global flag word as its value: the early
+// scan must read the line as the parser does, or a page title could pick the socket.
+TEST(Global, ValueOfEveryFlagIsNeverAGlobalFlag) {
+  const struct {
+    std::string_view flag;
+    Words line;  // a command that accepts the flag
+  } value_flags[] = {
+      {"limit", {"search", "q"}},    {"max-chars", {"read", "r"}},      {"depth", {"read", "r"}},
+      {"backlinks", {"read", "r"}},  {"page", {"append", "t"}},         {"cursor", {"pages"}},
+      {"under", {"append", "t"}},    {"if-updated", {"set", "r", "t"}}, {"session", {"revert"}},
+      {"dir", {"skill", "install"}},
+  };
+  const std::string global_words[] = {
+      "--json", "--text", "--dev", "--socket", "--socket=/tmp/evil.sock", "--socket="};
+  for (const auto& v : value_flags) {
+    for (const std::string& word : global_words) {
+      Words words = v.line;
+      words.push_back("--" + std::string(v.flag));
+      words.push_back(word);
+      SCOPED_TRACE(testing::PrintToString(words));
+      const GlobalFlags flags = global(words);
+      EXPECT_EQ(flags.socket, std::nullopt);
+      EXPECT_FALSE(flags.dev);
+      EXPECT_EQ(flags.format, Format::None);
+
+      const Flag& known = *find_flag(words[words.size() - 2]);
+      const auto* text = std::get_if<std::optional<std::string> Opts::*>(&known.field);
+      if (text == nullptr) {
+        // A number flag takes the word too, and refuses it as no number.
+        const auto refused = usage_of(words);
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->message, "--" + std::string(v.flag) +
+                                        " needs a whole number of at least " +
+                                        std::to_string(known.minimum) + ", got \"" + word + "\".");
+      } else {
+        EXPECT_EQ(invocation_of(words).opts.*(*text), word);
+      }
+    }
   }
 }
 

@@ -1,10 +1,13 @@
 // The completion files as the shells read them: bash's function driven through COMP_WORDS and
-// COMP_CWORD for both program names, zsh and fish loading theirs.
+// COMP_CWORD for both program names, also without the builtins bash 3.2 lacks, and kept to what
+// bash 3.2 reads; zsh and fish loading theirs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -49,17 +52,23 @@ class Files {
   support::TempDir m_temp;
 };
 
-class BashCompletion : public testing::Test {
+// The bash under test as it is, or with the builtins that bash 3.2 (macOS's /bin/bash) lacks
+// turned off, so that a use of them fails here too.
+class BashCompletion : public testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
     m_bash = doc_test::found(OLVEK_BASH);
     if (m_bash.empty()) GTEST_SKIP() << "bash is not installed";
   }
 
+  // The completion file loaded into a shell set up as the parameter says.
+  static std::string sourced() {
+    return GetParam() + "source " + doc_test::single_quoted(doc_dir + "/olvek.bash") + "\n";
+  }
+
   // The candidates _olvek offers for the line `program words...`, the cursor in the last word.
   std::vector<std::string> complete(const std::string& program, const Words& words) const {
-    std::string script = "source " + doc_test::single_quoted(doc_dir + "/olvek.bash") +
-                         "\nCOMP_WORDS=(" + doc_test::single_quoted(program);
+    std::string script = sourced() + "COMP_WORDS=(" + doc_test::single_quoted(program);
     for (const std::string& w : words) script += " " + doc_test::single_quoted(w);
     script += ")\nCOMP_CWORD=" + std::to_string(words.size()) +
               "\n_olvek\nfor w in \"${COMPREPLY[@]}\"; do printf '%s\\n' \"$w\"; done\n";
@@ -72,13 +81,19 @@ class BashCompletion : public testing::Test {
   std::string m_bash;
 };
 
-TEST_F(BashCompletion, OffersTheCommandsInTableOrderForBothNames) {
+INSTANTIATE_TEST_SUITE_P(Shells, BashCompletion,
+                         testing::Values("", "enable -n mapfile readarray compopt\n"),
+                         [](const testing::TestParamInfo<std::string>& shell) {
+                           return shell.param.empty() ? "AsInstalled" : "WithoutBash4Builtins";
+                         });
+
+TEST_P(BashCompletion, OffersTheCommandsInTableOrderForBothNames) {
   EXPECT_EQ(complete("olvek", {""}), commands());
   EXPECT_EQ(complete("/usr/local/bin/olvek-dev", {""}), commands());
   EXPECT_EQ(complete("olvek", {"--json", "--socket", "/tmp/s", ""}), commands());
 }
 
-TEST_F(BashCompletion, OffersWhatTheLineAllows) {
+TEST_P(BashCompletion, OffersWhatTheLineAllows) {
   const Files files;
   const std::string d = files.dir();
   struct Case {
@@ -131,13 +146,59 @@ TEST_F(BashCompletion, OffersWhatTheLineAllows) {
   }
 }
 
-TEST_F(BashCompletion, RegistersForBothNames) {
-  const std::string script = "source " + doc_test::single_quoted(doc_dir + "/olvek.bash") +
-                             "\ncomplete -p olvek olvek-dev\n";
+TEST_P(BashCompletion, RegistersForBothNames) {
+  const std::string script = sourced() + "complete -p olvek olvek-dev\n";
   const support::Result r = doc_test::run_shell(m_bash, {"--norc", "--noprofile"}, script);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(lines(r.out), (Words{"complete -o nosort -F _olvek olvek",
                                  "complete -o nosort -F _olvek olvek-dev"}));
+}
+
+// What bash 3.2 can't read, each with a line that shows the pattern sees it: bash 4 and later
+// syntax, and options newer than 3.2 used without a fallback.
+TEST(BashCompletionScript, UsesNothingBash32Lacks) {
+  struct Construct {
+    std::string what;
+    std::string pattern;  // matched against each line
+    std::string sample;   // a line the pattern must match
+  };
+  const std::string word = "[A-Za-z_][A-Za-z0-9_]*";
+  const std::string declare = "\\b(declare|local|typeset|readonly)(\\s+-[A-Za-z]+)*\\s+-[A-Za-z]*";
+  const Construct constructs[] = {
+      {"mapfile", "\\bmapfile\\b", "mapfile -t COMPREPLY < <(compgen -W x)"},
+      {"readarray", "\\breadarray\\b", "readarray -t words"},
+      {"associative array", declare + "A", "local -a seen; local -A kinds=()"},
+      {"global variable", declare + "g", "declare -g reply"},
+      {"name reference", declare + "n", "local -n out=$1"},
+      {"case attribute", declare + "[lu]", "typeset -l lower"},
+      {"case-changing expansion", "\\$\\{[#!]?" + word + "(\\[[^]]*\\])?(\\^|,|~)", "cur=${cur,,}"},
+      {"@ transformation", "\\$\\{[^}]*@[QEPAaKkUuL]\\}", "printf '%s' \"${cur@Q}\""},
+      {"negative subscript", "\\$\\{#?" + word + "\\[\\s*-", "last=${COMP_WORDS[-1]}"},
+      {"negative length", "\\$\\{" + word + "(\\[[^]]*\\])?:[^:}]*:\\s*-", "x=${cur:1:-1}"},
+      {"[[ -v ]]", "\\[\\[\\s+(!\\s+)?-v\\s", "[[ -v COMP_WORDS ]] || return"},
+      {"|&", "\\|&", "compgen -f |& cat"},
+      {"&>>", "&>>", "echo x &>>log"},
+      {";& in case", "(^|[^;]);&", "  a) x=1 ;&"},
+      {";;& in case", ";;&", "  a) x=1 ;;&"},
+      {"coproc", "\\bcoproc\\b", "coproc compgen -f"},
+      {"{fd}> redirection", "(^|[^$\\w])\\{" + word + "\\}[<>]", "exec {fd}>/dev/null"},
+      {"compopt unguarded", "^((?!type compopt).)*\\bcompopt\\b",
+       "  compopt -o filenames 2>/dev/null"},
+      {"complete -o nosort without fallback", "-o nosort((?!\\|\\| complete).)*$",
+       "complete -o nosort -F _olvek olvek"},
+  };
+  std::ifstream file(doc_dir + "/olvek.bash");
+  ASSERT_TRUE(file) << doc_dir << "/olvek.bash";
+  std::stringstream script;
+  script << file.rdbuf();
+  const Words script_lines = lines(script.str());
+  for (const Construct& c : constructs) {
+    SCOPED_TRACE(c.what);
+    const std::regex pattern(c.pattern);
+    EXPECT_TRUE(std::regex_search(c.sample, pattern)) << c.sample;
+    for (const std::string& line : script_lines)
+      EXPECT_FALSE(std::regex_search(line, pattern)) << line;
+  }
 }
 
 TEST(ZshCompletion, LoadsForBothNames) {

@@ -39,7 +39,7 @@ TEST(Install, NewFilesAndFoldersTakeTheirModesThroughTheUmask) {
   const struct {
     mode_t mask;
     unsigned file, folder;
-  } cases[] = {{0, 0644, 0755}, {022, 0644, 0755}, {077, 0600, 0700}};
+  } cases[] = {{0, 0666, 0777}, {002, 0664, 0775}, {022, 0644, 0755}, {077, 0600, 0700}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mask);
     support::TempDir temp;
@@ -54,16 +54,23 @@ TEST(Install, NewFilesAndFoldersTakeTheirModesThroughTheUmask) {
   }
 }
 
-TEST(Install, ReplacingKeepsAFilesPermissionBitsAndOtherEntriesGiveWayTo0644) {
+// Nothing of what stood there carries over: not a private mode, not a setuid bit, not through
+// a hard link to someone's program.
+TEST(Install, ReplacedEntriesGiveWayToAFileOfTheUmasksMode) {
   const struct {
     const char* name;
     void (*plant)(const fs::path& at);
-    unsigned mode;
   } cases[] = {
-      {"a private file", [](const fs::path& at) { put_with_mode(at, 0600); }, 0600},
-      {"a group-writable file", [](const fs::path& at) { put_with_mode(at, 0664); }, 0664},
-      {"a link", [](const fs::path& at) { fs::create_symlink("/etc/hostname", at); }, 0644},
-      {"a FIFO", [](const fs::path& at) { ::mkfifo(at.c_str(), 0600); }, 0644},
+      {"a private file", [](const fs::path& at) { put_with_mode(at, 0600); }},
+      {"a group-writable file", [](const fs::path& at) { put_with_mode(at, 0664); }},
+      {"a setuid file", [](const fs::path& at) { put_with_mode(at, 04755); }},
+      {"a hard link to a setuid file",
+       [](const fs::path& at) {
+         put_with_mode(at.parent_path() / "program", 04755);
+         fs::create_hard_link(at.parent_path() / "program", at);
+       }},
+      {"a link", [](const fs::path& at) { fs::create_symlink("/etc/hostname", at); }},
+      {"a FIFO", [](const fs::path& at) { ::mkfifo(at.c_str(), 0600); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -71,14 +78,20 @@ TEST(Install, ReplacingKeepsAFilesPermissionBitsAndOtherEntriesGiveWayTo0644) {
     const fs::path destination = temp.path() / "main/SKILL.md";
     fs::create_directories(destination.parent_path());
     c.plant(destination);
-    const mode_t mask = ::umask(022);
+    const mode_t mask = ::umask(002);
     const auto result = skill::install(temp.path().string(), files, true);
     ::umask(mask);
     ASSERT_TRUE(result);
     EXPECT_EQ(*result, skill::Outcome::Replaced);
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(destination)));
     EXPECT_EQ(contents(destination), "main skill\n");
-    EXPECT_EQ(fs::status(destination).permissions(), static_cast<fs::perms>(c.mode));
+    EXPECT_EQ(fs::symlink_status(destination).permissions(), static_cast<fs::perms>(0664));
+    // The file a hard link shared its bytes with is left as it was.
+    const fs::path program = destination.parent_path() / "program";
+    if (fs::exists(program)) {
+      EXPECT_EQ(contents(program), "old\n");
+      EXPECT_EQ(fs::status(program).permissions(), static_cast<fs::perms>(04755));
+    }
   }
 }
 

@@ -71,6 +71,21 @@ TEST(SkillCommand, InstallReportsWhatItDidInBothFormats) {
   EXPECT_EQ(r.out, "Installed the agent skills " + skills + dir + "\n");
 }
 
+TEST(SkillCommand, InstallLineShowsControlsInTheFolderVisibly) {
+  support::TempDir temp;
+  const std::string dir = (temp.path() / "a\x1b[2J\u202eb").string();
+  fs::create_directory(dir);
+  const std::string shown = temp.path().string() + "/a\u241b[2J\ufffdb";
+  auto r = olvek({"skill", "install", "--dir", dir}, true);
+  EXPECT_EQ(r.out, "Installed the agent skills (olvek, olvek-learning) in " + shown + "\n");
+  EXPECT_EQ(r.exit_code, 0);
+  // JSON keeps the folder's own characters, escaped as JSON escapes them.
+  const std::string escaped = temp.path().string() + "/a\\u001b[2J\u202eb";
+  r = olvek({"skill", "install", "--dir", dir}, false);
+  EXPECT_EQ(r.out, "{\"path\":\"" + escaped + "/olvek/SKILL.md\",\"dir\":\"" + escaped +
+                       "\",\"skills\":[\"olvek\",\"olvek-learning\"],\"outcome\":\"unchanged\"}\n");
+}
+
 TEST(SkillCommand, InstallFailuresAreReported) {
   support::TempDir temp;
   const std::string dir = temp.path().string();

@@ -10,7 +10,6 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
-#include <thread>
 
 #include "standin_process.hpp"
 #include "support/launch.hpp"
@@ -27,18 +26,22 @@ struct Outcome {
   std::string err;
 };
 
+// Runs olvek against this stand-in.
+Outcome olvek_at(const StandIn& standin, std::vector<std::string> args, std::string input = "") {
+  support::Launch job;
+  job.args = std::move(args);
+  job.env = {{"OLVEK_SOCKET", standin.socket().string()}, {"HOME", standin.folder().string()}};
+  job.input = std::move(input);
+  const support::Result r = support::launch(job);
+  return {r.exit_code, json::parse(r.out, nullptr, false), r.out, r.err};
+}
+
 class Flows : public testing::Test {
  protected:
   explicit Flows(std::vector<std::string> extra = {}) : m_standin(std::move(extra)) {}
 
   Outcome olvek(std::vector<std::string> args, std::string input = "") {
-    support::Launch job;
-    job.args = std::move(args);
-    job.env = {{"OLVEK_SOCKET", m_standin.socket().string()},
-               {"HOME", m_standin.folder().string()}};
-    job.input = std::move(input);
-    const support::Result r = support::launch(job);
-    return {r.exit_code, json::parse(r.out, nullptr, false), r.out, r.err};
+    return olvek_at(m_standin, std::move(args), std::move(input));
   }
 
   // The error code of a failed run.
@@ -112,6 +115,7 @@ TEST_F(Flows, RefusesTheUsersBulletsWhateverIsSent) {
       {{"set", "a81c0d44", "mine now", "--if-updated", "2026-09-01T18:23:10.004"}},
       {{"delete", "c41d9e55"}},
       {{"delete", "e11e2f66"}},
+      {{"revert", "c41d9e55"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
@@ -119,7 +123,7 @@ TEST_F(Flows, RefusesTheUsersBulletsWhateverIsSent) {
     EXPECT_EQ(run.exit_code, 6);
     EXPECT_EQ(code(run), "not_agent_block");
   }
-  EXPECT_EQ(olvek({"read", "c41d9e55"}).out["blocks"].back()["text"], "viewing on Saturday");
+  EXPECT_EQ(olvek({"read", "c41d9e55"}).out["blocks"].back()["text"], "todo viewing on Saturday");
 }
 
 TEST_F(Flows, DeleteKeepsTheUsersBulletsUnderIt) {
@@ -149,11 +153,12 @@ TEST_F(Flows, RevertSkipsBulletsChangedSinceAndTakesBackOnlyTheGivenRefs) {
   const std::string first = one.out["added"]["ref"], second = two.out["added"]["ref"];
   EXPECT_EQ(one.out["page"]["title"], test_today);  // today's journal, created for it
 
-  const Outcome just = olvek({"revert", first, "c41d9e55"});
+  // d00d1e55 is the agent's, but from no session of this run.
+  const Outcome just = olvek({"revert", first, "d00d1e55"});
   ASSERT_EQ(just.exit_code, 0) << just.err;
   EXPECT_EQ(just.out["removed"], json::array({first}));
   ASSERT_EQ(just.out["skipped"].size(), 1u);
-  EXPECT_EQ(just.out["skipped"][0]["ref"], "c41d9e55");
+  EXPECT_EQ(just.out["skipped"][0]["ref"], "d00d1e55");
   EXPECT_EQ(olvek({"read", second}).exit_code, 0);
 
   const Outcome rest = olvek({"revert", "--session", changed.out["session"]});
@@ -269,6 +274,45 @@ TEST_F(Flows, BulletsCarryTheirFlagsAndSecretsStayMasked) {
   EXPECT_EQ(page.text.find("canal-7731"), std::string::npos);
 }
 
+TEST_F(Flows, TasksAreFoundByTheirWordAndLinkToTheTaskPages) {
+  const Outcome found = olvek({"search", "todo", "--limit", "50"});
+  ASSERT_EQ(found.exit_code, 0) << found.err;
+  ASSERT_EQ(found.out["hits"].size(), 1u);
+  EXPECT_EQ(found.out["hits"][0]["ref"], "c41d9e55");
+  EXPECT_EQ(found.out["hits"][0]["text"], "todo viewing on Saturday");  // as stored
+  EXPECT_EQ(found.out["hits"][0]["task"], "todo");
+
+  // Every task links to the page of its word, which answers though no such page exists.
+  const Outcome done = olvek({"append", "done booked the van"});
+  ASSERT_EQ(done.exit_code, 0) << done.err;
+  struct Case {
+    std::string target;
+    std::vector<std::string> refs;
+    std::string task;
+  };
+  const Case cases[] = {
+      {"todo", {"c41d9e55"}, "todo"},
+      {"DONE", {done.out["added"]["ref"]}, "done"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    const Outcome links = olvek({"links", c.target});
+    ASSERT_EQ(links.exit_code, 0) << links.err;
+    EXPECT_EQ(links.out["page"], json({{"title", c.task}}));
+    EXPECT_EQ(links.out["total"], c.refs.size());
+    std::vector<std::string> refs;
+    for (const json& h : links.out["hits"]) {
+      refs.push_back(h["ref"]);
+      EXPECT_EQ(h["task"], c.task);
+      EXPECT_EQ(h["matched"], "linked");
+    }
+    EXPECT_EQ(refs, c.refs);
+  }
+  const Outcome pages = olvek({"pages"});
+  for (const json& p : pages.out["pages"]) EXPECT_NE(p["title"], "todo");
+  EXPECT_EQ(code(olvek({"read", "todo"})), "page_not_found");  // no page, only links
+}
+
 TEST_F(Flows, OpenRecordsTheWindowThatContextThenShows) {
   const Outcome hidden = olvek({"open", "c41d9e07"});  // inside a collapsed bullet
   ASSERT_EQ(hidden.exit_code, 0) << hidden.err;
@@ -320,8 +364,9 @@ TEST_F(Flows, EveryCommandReadsWellInText) {
 
 TEST_F(Flows, StopFailsTheNextWriteThenAccessGoesOff) {
   EXPECT_EQ(olvek({"status"}).exit_code, 0);
+  // No wait: the signal is pending before the next run connects, and the stand-in's one thread
+  // takes it on its way out of the wait that sees the connection, before it serves.
   ::kill(m_standin.pid(), SIGUSR1);
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_EQ(olvek({"read", "Moving"}).exit_code, 0);  // reading is still allowed
   const Outcome write = olvek({"append", "one more thing"});
   EXPECT_EQ(write.exit_code, 6);
@@ -367,6 +412,29 @@ TEST_F(Saving, WritesGoToTheNotesFileAndAFailedSaveChangesNothing) {
   EXPECT_EQ(code(failed), "internal");
   EXPECT_EQ(olvek({"read", added.out["added"]["ref"]}).out["blocks"].back()["text"],
             "kept on disk");
+}
+
+TEST_F(Saving, SessionsAreKeptInTheNotesFileAndStillRevertAfterARestart) {
+  const Outcome added = olvek({"append", "kept with its session"});
+  ASSERT_EQ(added.exit_code, 0) << added.err;
+  const std::string session = added.out["session"];
+  const json saved = json::parse(std::ifstream(m_standin.notes()));
+  ASSERT_EQ(saved["sessions"].size(), 1u);
+  EXPECT_EQ(saved["sessions"][0]["id"], session);
+  m_standin.stop();
+
+  // A stand-in started on the saved file takes the session back; a write starts a new one.
+  const StandIn again({"--save"}, {}, {m_standin.notes(), test_today});
+  const Outcome dry = olvek_at(again, {"revert", "--session", session, "-n"});
+  ASSERT_EQ(dry.exit_code, 0) << dry.err;
+  EXPECT_EQ(dry.out["removed"], json::array({added.out["added"]["ref"]}));
+  const Outcome later = olvek_at(again, {"append", "after the restart"});
+  ASSERT_EQ(later.exit_code, 0) << later.err;
+  EXPECT_NE(later.out["session"], session);
+  const json resaved = json::parse(std::ifstream(again.notes()));
+  ASSERT_EQ(resaved["sessions"].size(), 2u);
+  EXPECT_EQ(resaved["sessions"][0]["id"], session);
+  EXPECT_EQ(resaved["sessions"][1]["id"], later.out["session"]);
 }
 
 TEST_F(Saving, ANotesFileThatIsALinkIsSavedToItsTargetAndStaysALink) {

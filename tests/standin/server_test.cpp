@@ -5,9 +5,13 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <memory>
+#include <vector>
 
 #include "raw_client.hpp"
 #include "standin_process.hpp"
@@ -204,6 +208,47 @@ TEST(StandInClients, DropsASilentClientAfterTheIdleTimeout) {
   EXPECT_TRUE(answers_hello(standin.socket()));
 }
 
+TEST(StandInClients, RefusesTheClientHoldingMostOnceUnfinishedLinesPassTheBudget) {
+  // Each client sends a line of spaces without its end. The third send takes the clients past
+  // the 1 MiB they may hold together, and at that moment the client named here holds the most
+  // however the stand-in's reads interleave, so it alone is refused.
+  struct Case {
+    const char* refused;
+    std::array<std::size_t, 3> spaces;
+    std::size_t largest;
+  };
+  const Case cases[] = {
+      {"the last to send", {300 << 10, 200 << 10, 900 << 10}, 2},
+      {"the first to send", {600 << 10, 200 << 10, 300 << 10}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.refused);
+    StandIn standin({}, {}, {}, {"OLVEK_STANDIN_BUFFER_BUDGET=1048576"});
+    std::vector<std::unique_ptr<RawClient>> clients;
+    for (const std::size_t spaces : c.spaces) {
+      clients.push_back(std::make_unique<RawClient>(standin.socket()));
+      clients.back()->send(std::string(spaces, ' '));  // the refused one may be cut off
+    }
+    for (std::size_t i = 0; i < clients.size(); ++i) {
+      SCOPED_TRACE(i);
+      RawClient& client = *clients[i];
+      if (i == c.largest) {
+        const json reply = parsed(client.line());
+        EXPECT_EQ(reply["error"]["message"],
+                  "The stand-in is receiving too much at once; this request, the largest, was "
+                  "dropped.");
+        EXPECT_EQ(reply["error"]["data"]["code"], "internal");
+        EXPECT_FALSE(client.line(1000ms));  // and hung up
+      } else {
+        // What it sent so far was kept: the line it finishes now is answered.
+        const json reply = client.call("status", json::object(), 7);
+        EXPECT_EQ(reply["id"], 7);
+        EXPECT_EQ(reply["result"]["access"], "on");
+      }
+    }
+  }
+}
+
 TEST(StandInClients, ServesManyClientsInARow) {
   StandIn standin;
   for (int i = 0; i < 200; ++i) {
@@ -278,12 +323,13 @@ TEST(StandInSocket, RefusesBadCommandLinesAndNotebooks) {
 
 // A page whose bullets nest `levels` deep, each the only child of the one above, the last
 // with an empty list of children when `open_list`. Its deepest list or object is at
-// 3 + 2 * levels (+ 1): the notebook, its pages, the page, then bullet after bullet.
+// 3 + 2 * levels (+ 1): the notebook, its pages, the page, then bullet after bullet. Bullet i
+// has the id "dee" followed by 10000 + i, all hex digits, so it serves as a ref.
 std::string deep_notes(int levels, bool open_list) {
   std::string text =
       R"({"pages":[{"id":"deep0000","title":"Deep","createdAt":"2026-01-01T00:00:00.000","blocks":[)";
   for (int i = 1; i <= levels; ++i) {
-    text += R"({"id":"deep)" + std::to_string(10000 + i) + R"(","text":"level )" +
+    text += R"({"id":"dee)" + std::to_string(10000 + i) + R"(","text":"level )" +
             std::to_string(i) + R"(","createdAt":"2026-01-01T00:00:00.000")";
     if (i < levels) text += R"(,"children":[)";
   }
@@ -310,6 +356,66 @@ TEST(StandInNotes, ReadsNestingUpToItsLimitAndRefusesDeeper) {
   EXPECT_EQ(client.call("status")["result"]["bullets"], 1022);
   EXPECT_TRUE(client.call("read", {{"target", "Deep"}}).contains("result"));
   EXPECT_TRUE(client.call("search", {{"query", "level"}}).contains("result"));
+}
+
+TEST(StandInNotes, RefusesWritesThatWouldNestDeeperThanItLoads) {
+  support::TempDir dir;
+  const auto notes = dir.path() / "deep.json";
+  const std::string deep = deep_notes(1022, false);  // 2047 levels
+  std::ofstream(notes) << deep;
+  struct Case {
+    json params;
+    bool accepted;
+  };
+  // No bullet can end the notes at 2048 levels: a bullet adds two, and a save leaves out an
+  // empty list of children.
+  const Case cases[] = {
+      {{{"text", "one level deeper"}, {"under", "dee11022"}}, false},  // 2049 levels
+      {{{"text", "as deep as the deepest"}, {"under", "dee11021"}}, true},
+      {{{"text", "on the page"}, {"page", "Deep"}}, true},
+  };
+  StandIn standin({"--notes", notes.string(), "--save"});
+  RawClient client(standin.socket());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.params.dump());
+    const json reply = client.call("append", c.params);
+    if (c.accepted) {
+      EXPECT_TRUE(reply.contains("result")) << reply.dump();
+    } else {
+      EXPECT_EQ(reply["error"]["code"], -32602);
+      EXPECT_EQ(reply["error"]["message"],
+                "The notes would nest deeper than the stand-in can load.");
+      EXPECT_EQ(reply["error"]["data"]["code"], "usage");
+      std::ifstream in(notes);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), deep);  // nothing saved
+    }
+  }
+  EXPECT_EQ(client.call("status")["result"]["bullets"], 1024);
+}
+
+TEST(StandInNotes, RefusesMalformedSessionsNamingWhere) {
+  support::TempDir dir;
+  struct Case {
+    std::string sessions;
+    std::string says;
+  };
+  const Case cases[] = {
+      {R"({"id":"s-a"})", "sessions[0]: changes must be a list"},
+      {R"({"id":"s-a","changes":[{"kind":"moved","id":"x"}]})",
+       "sessions[0].changes[0]: kind must be"},
+      {R"({"id":"s-a","changes":[{"kind":"added"}]})", "sessions[0].changes[0]: id is missing"},
+      {R"({"id":"s-a","changes":[]},{"id":"s-a","changes":[]})",
+       "sessions[1]: session s-a is listed twice"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sessions);
+    const auto notes = dir.path() / "notes.json";
+    std::ofstream(notes) << R"({"pages":[],"sessions":[)" << c.sessions << "]}";
+    const Ended run =
+        run_standin({"--notes", notes.string(), "--socket", (dir.path() / "s.sock").string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+  }
 }
 
 }  // namespace

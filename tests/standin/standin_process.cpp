@@ -37,14 +37,15 @@ bool accepts(const std::filesystem::path& socket) {
 
 }  // namespace
 
-StandIn::StandIn(std::vector<std::string> extra_args, std::optional<std::filesystem::path> socket)
+StandIn::StandIn(std::vector<std::string> extra_args, std::optional<std::filesystem::path> socket,
+                 Notes notes, std::vector<std::string> extra_env)
     : m_socket(socket.value_or(m_dir.path() / "cli.sock")), m_notes(m_dir.path() / "notes.json") {
-  std::filesystem::copy_file(STANDIN_TEST_NOTES, m_notes);
+  std::filesystem::copy_file(notes.file, m_notes);
   std::vector<std::string> args = {STANDIN_BINARY, "--notes", m_notes.string(), "--socket",
                                    m_socket.string()};
   args.insert(args.end(), extra_args.begin(), extra_args.end());
-  std::vector<std::string> env = {std::string("OLVEK_STANDIN_TODAY=") + test_today,
-                                  "TZ=Europe/Berlin"};
+  std::vector<std::string> env = {"OLVEK_STANDIN_TODAY=" + notes.today, "TZ=Europe/Berlin"};
+  env.insert(env.end(), extra_env.begin(), extra_env.end());
   auto argv = pointers(args);
   auto envp = pointers(env);
   m_pid = ::fork();
@@ -60,14 +61,15 @@ StandIn::StandIn(std::vector<std::string> extra_args, std::optional<std::filesys
   }
   // Ends with the test even if the test crashes.
   m_tie = std::make_unique<support::ChildTie>(m_pid);
-  for (int i = 0; i < 400; ++i) {
+  // Checked often, since a stand-in listens within milliseconds; given up after 10 seconds.
+  for (int i = 0; i < 2000; ++i) {
     if (accepts(m_socket)) return;
     int status = 0;
     if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
       m_pid = -1;
       throw std::runtime_error("olvek-standin ended at start");
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   throw std::runtime_error("olvek-standin didn't listen");
 }

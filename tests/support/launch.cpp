@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
+#include <string_view>
 
 #include "support/posix.hpp"
 
@@ -27,6 +28,31 @@ bool drain(int fd, std::string& into) {
   return n < 0 && errno == EINTR;
 }
 
+// Begins what a child that couldn't become the program writes on its stderr.
+constexpr std::string_view refusal = "launch: ";
+
+// In the forked child, where only async-signal-safe calls are allowed: writes the refusal, what
+// failed and errno's number on stderr, and ends the child with `code`.
+[[noreturn]] void give_up(std::string_view what, int code) {
+  char digits[16];
+  char* first = digits + sizeof digits;
+  int rest = errno;
+  do {
+    *--first = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  } while (rest > 0);
+  const std::string_view parts[] = {
+      refusal,
+      what,
+      " (os error ",
+      {first, static_cast<std::size_t>(digits + sizeof digits - first)},
+      ")\n"};
+  for (const std::string_view part : parts) {
+    [[maybe_unused]] const ssize_t ignored = ::write(2, part.data(), part.size());
+  }
+  ::_exit(code);
+}
+
 }  // namespace
 
 Result launch(const Launch& job) {
@@ -35,8 +61,9 @@ Result launch(const Launch& job) {
   // Gone before the child starts, so every write to stdout meets a broken pipe.
   if (job.stdout_broken) ::close(out.read);
   if (job.stdout_nonblocking) ::fcntl(out.write, F_SETFL, O_NONBLOCK);
+  const int out_mode = job.stdout_read_only ? O_RDONLY : O_WRONLY;
   const int out_file =
-      job.stdout_file ? ::open(job.stdout_file->c_str(), O_WRONLY | O_CLOEXEC) : -1;
+      job.stdout_file ? ::open(job.stdout_file->c_str(), out_mode | O_CLOEXEC) : -1;
   if (job.stdout_file && out_file < 0) throw std::runtime_error("open " + *job.stdout_file);
   const Pipe in = job.stdin_terminal ? raw_pty() : cloexec_pipe();
 
@@ -60,11 +87,12 @@ Result launch(const Launch& job) {
     ::dup2(err.write, 2);
     ::signal(SIGPIPE, SIG_DFL);
     if (job.memory_limit) {
+      // macOS 12 and later refuse a limit below what the process already maps.
       const rlimit limit{*job.memory_limit, *job.memory_limit};
-      if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(126);
+      if (::setrlimit(RLIMIT_AS, &limit) != 0) give_up("setrlimit(RLIMIT_AS) was refused", 126);
     }
     ::execve(job.program.c_str(), argv.data(), envp.data());
-    ::_exit(127);
+    give_up("execve failed", 127);
   }
   ::close(out.write);
   ::close(err.write);
@@ -113,6 +141,9 @@ Result launch(const Launch& job) {
   ::close(err.read);
   if (job.stdin_terminal) ::close(in.read);
   result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  if ((result.exit_code == 126 || result.exit_code == 127) && result.err.starts_with(refusal)) {
+    throw std::runtime_error(result.err);
+  }
   return result;
 }
 

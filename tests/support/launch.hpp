@@ -21,7 +21,8 @@ struct Launch {
   bool stdout_broken = false;               // stdout a pipe whose reader is already gone
   bool stdout_nonblocking = false;          // stdout a pipe left non-blocking, as a parent may
   std::optional<std::string> stdout_file;   // stdout this file (/dev/full, say), not a pipe
-  std::optional<std::size_t> memory_limit;  // the child's address space, in bytes
+  bool stdout_read_only = false;            // stdout_file opened for reading only: writes fail
+  std::optional<std::size_t> memory_limit;  // the child's address space, in bytes (Linux)
   std::chrono::seconds limit{40};           // killed after this, so a hang fails the test
 };
 

@@ -36,6 +36,17 @@ TEST(Visible, ControlCharactersShowAsPicturesOrReplacement) {
       {"\xe2\x86", "\ufffd\ufffd"},
       {"\xff\x1b", "\ufffd\u241b"},
       {"\xc0\x9b\xe2\x86\x92", "\ufffd\ufffd\u2192"},
+      // Bidirectional controls and the line and paragraph separators, each one U+FFFD.
+      {"\u202a\u202b\u202c\u202d\u202e", "\ufffd\ufffd\ufffd\ufffd\ufffd"},
+      {"\u2066\u2067\u2068\u2069", "\ufffd\ufffd\ufffd\ufffd"},
+      {"\u200e\u200f\u061c", "\ufffd\ufffd\ufffd"},
+      {"one\u2028two\u2029three", "one\ufffdtwo\ufffdthree"},
+      {"ref c41d9e07 \u202e70e9d14c", "ref c41d9e07 \ufffd70e9d14c"},
+      // Their neighbours, the joiners and the other invisible characters stay.
+      {"\u2027\u202f\u2065\u206a\u200d\u200c\u200b\u061b\u061d\ufeff",
+       "\u2027\u202f\u2065\u206a\u200d\u200c\u200b\u061b\u061d\ufeff"},
+      {"\U0001F469\u200d\U0001F4BB \u0915\u094d\u200d\u0937",
+       "\U0001F469\u200d\U0001F4BB \u0915\u094d\u200d\u0937"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.text));
