@@ -18,10 +18,12 @@ std::string search_result(std::size_t bytes) {
   for (std::size_t n = 0; text.size() < bytes; ++n) {
     if (n > 0) text += ',';
     const std::string ref = std::to_string(10000000 + n);
-    text += R"({"page":{"title":"Berlin plans )" + ref +
-            R"("},"path":["Flat hunting","Deposit"],"text":"Deposit is 2 months, ask about )" +
-            ref + R"(","task":"todo","mirrors":1,"createdAt":"2026-09-02T08:00:00.000",)" +
-            R"("matched":"text","ref":")" + ref + R"("})";
+    text +=
+        R"({"page":{"title":"Berlin plans )" + ref +
+        R"("},"path":["Flat hunting","Deposit"],"text":"Deposit is 2 months, \"ask\" about )" +
+        ref +
+        R"( \u2192 landlord","task":"todo","mirrors":1,"createdAt":"2026-09-02T08:00:00.000",)" +
+        R"("matched":"text","ref":")" + ref + R"("})";
   }
   text += "]}";
   return text;
