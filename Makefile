@@ -64,7 +64,7 @@ bench: deps
 # About a minute of fuzzing in all: each target in turn, seeded from the tests and the JSON
 # conformance files. Any crash, leak, sanitizer report, slow input or memory blow-up fails.
 FUZZ_SECONDS ?= 15
-FUZZ_TARGETS = json_fuzz args_fuzz render_fuzz session_fuzz
+FUZZ_TARGETS = json_fuzz args_fuzz render_fuzz session_fuzz tape_fuzz
 # On a Mac the compiler is Homebrew's clang: Apple's has no libFuzzer, and the keg-only llvm
 # puts no clang++-19 on the PATH.
 fuzz: deps

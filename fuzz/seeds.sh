@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 out=$1
 suite=tests/data/jsontestsuite/test_parsing
-mkdir -p "$out"/{json_fuzz,args_fuzz,render_fuzz,session_fuzz}
+mkdir -p "$out"/{json_fuzz,args_fuzz,render_fuzz,session_fuzz,tape_fuzz}
 
 # JSON texts: every conformance file, and every one-line raw string of the tests that holds an
 # object or an array (results, replies and error objects).
@@ -41,3 +41,11 @@ for file in "$out"/json_fuzz/*; do
     >"$out/session_fuzz/error-$name"
 done
 printf '{"id":1,"result":%s}\n' '{"protocol":2}' >"$out/session_fuzz/mismatch"
+
+# The conversations that end in a result, for the tape, each for one of the eleven app commands
+# in turn (the first byte names it).
+command=0
+for file in "$out"/session_fuzz/result-*; do
+  { printf "\\$(printf '%03o' "$command")"; cat "$file"; } >"$out/tape_fuzz/$(basename "$file")"
+  command=$(((command + 1) % 11))
+done

@@ -8,6 +8,7 @@
 #include "fail.hpp"
 #include "resolve_socket.hpp"
 #include "rpc/session.hpp"
+#include "rpc/wire.hpp"
 #include "stdin_text.hpp"
 #include "text/render.hpp"
 #include "text/tape.hpp"
@@ -39,12 +40,12 @@ std::expected<args::Invocation, rpc::Failure> with_stdin_text(args::Invocation i
 // For text, the reply line is put on a tape by the pass that checks it, so the result is not
 // read twice.
 std::expected<rpc::ResultText, rpc::Failure> ask_app(const std::string& socket,
-                                                     const args::Invocation& invocation,
-                                                     const Env& env, bool json) {
-  auto session = rpc::Session::connect(socket, env.timeout);
+                                                     rpc::Request& request, const Env& env,
+                                                     bool json) {
+  auto session = rpc::Session::connect(socket, {env.timeout, env.deadline});
   if (!session) return std::unexpected(std::move(session).error());
   if (auto hello = session->hello(); !hello) return std::unexpected(std::move(hello).error());
-  return session->request(args::name(invocation.command), args::params(invocation), !json);
+  return session->request(request, !json);
 }
 
 // The result read from the tape of its reply line, or on its own when it came without one.
@@ -81,7 +82,10 @@ int run_app_command(const args::Invocation& invocation, const args::GlobalFlags&
   if (!socket) return fail(socket.error(), json, out, err);
   const auto filled = with_stdin_text(invocation, env, in);
   if (!filled) return fail(filled.error(), json, out, err);
-  auto result = ask_app(*socket, *filled, env, json);
+  // Encoded before connecting, so the app never waits on the tool.
+  auto request = rpc::Request::encode(args::name(filled->command), args::params(*filled));
+  if (!request) return fail(request.error(), json, out, err);
+  auto result = ask_app(*socket, *request, env, json);
   if (!result) return fail(result.error(), json, out, err);
   write_result(filled->command, json, *result, out);
   return 0;

@@ -1,37 +1,13 @@
 #include "json_text.hpp"
 
-namespace {
+#include <limits>
 
-constexpr char hex_digits[] = "0123456789abcdef";
-
-}  // namespace
+#include "rpc/json_escape.hpp"
 
 std::string quote(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + 2);
-  out += '"';
-  for (const char c : text) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\f': out += "\\f"; break;
-      case '\r': out += "\\r"; break;
-      default: {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20) {
-          out += "\\u00";
-          out += hex_digits[byte >> 4];
-          out += hex_digits[byte & 0xf];
-        } else {
-          out += c;
-        }
-      }
-    }
-  }
-  out += '"';
+  constexpr std::size_t no_limit = std::numeric_limits<std::size_t>::max();
+  std::string out(rpc::escaped_size(text, no_limit) + 2, '"');
+  rpc::write_escaped(out.data() + 1, text);
   return out;
 }
 

@@ -21,10 +21,10 @@ constexpr std::chrono::seconds app_timeout{2};
 std::optional<rpc::Hello> ask_app(const args::GlobalFlags& flags, const Env& env) {
   const auto path = resolve_socket(flags, env);
   if (!path) return std::nullopt;
-  // The whole exchange is bounded, not each read: an app that trickles its greeting cannot hold
-  // the caller longer.
-  auto session = rpc::Session::connect(
-      *path, std::min<std::chrono::seconds>(env.timeout, app_timeout), rpc::Bound::whole_session);
+  // The whole exchange is bounded, not only each read: an app that trickles its greeting cannot
+  // hold the caller longer.
+  const auto timeout = std::min<std::chrono::seconds>(env.timeout, app_timeout);
+  auto session = rpc::Session::connect(*path, {timeout, timeout});
   if (!session) return std::nullopt;
   auto hello = session->hello();
   if (!hello) return std::nullopt;

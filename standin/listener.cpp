@@ -71,7 +71,7 @@ std::expected<Listener, std::string> Listener::open(const std::filesystem::path&
   const int bind_error = errno;
   ::umask(old_mask);
   if (bound != 0) return std::unexpected("can't listen on " + text + ": " + reason(bind_error));
-  if (::listen(fd.get(), 16) != 0)
+  if (::listen(fd.get(), SOMAXCONN) != 0)
     return std::unexpected("can't listen on " + text + ": " + reason(errno));
   struct stat info{};
   if (::lstat(text.c_str(), &info) != 0)

@@ -16,8 +16,9 @@ SignalCleanup* innermost = nullptr;
 
 sigset_t cleaned_up_set() {
   sigset_t set;
-  ::sigemptyset(&set);
-  for (const int signal : cleaned_up) ::sigaddset(&set, signal);
+  // Unqualified: macOS defines the sigset calls as macros.
+  sigemptyset(&set);
+  for (const int signal : cleaned_up) sigaddset(&set, signal);
   return set;
 }
 
@@ -76,7 +77,7 @@ void SignalCleanup::remove_and_end(int signal) {
   }
   struct sigaction fallback{};
   fallback.sa_handler = SIG_DFL;
-  ::sigemptyset(&fallback.sa_mask);
+  sigemptyset(&fallback.sa_mask);
   ::sigaction(signal, &fallback, nullptr);
   // Held back until this handler returns; then the default action ends the process.
   ::raise(signal);

@@ -2,15 +2,19 @@
 
 #include <fcntl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/un.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
 #include <optional>
 
 #include "rpc/hints.hpp"
+#include "rpc/listener_user.hpp"
 #include "rpc/os_error.hpp"
 #include "rpc/utf8.hpp"
 
@@ -34,6 +38,11 @@ Failure connect_failure(int error, std::string_view path) {
       return unreachable("The socket path is too long for this system: " + utf8_lossy(path));
     default: return cant_connect(error);
   }
+}
+
+Failure foreign_listener() {
+  return {"app_unreachable", "The socket is served by another user, not by Olvek.",
+          "Check --socket and OLVEK_SOCKET: the socket must be Olvek's, run by you."};
 }
 
 Failure setup_failure(int error) {
@@ -84,13 +93,14 @@ timeval timeval_of(std::chrono::nanoseconds timeout) {
 // Connects `socket`, bounded by its send time-out (which Linux applies while the app's queue of
 // connections is full). A signal's interruption is retried with what remains of the time-out.
 std::expected<void, int> connect_within(const Fd& socket, const sockaddr_un& address,
-                                        std::size_t path_size, std::chrono::nanoseconds timeout) {
+                                        std::size_t path_size, std::chrono::nanoseconds timeout,
+                                        const ConnectCalls& calls) {
   const auto deadline = Clock::now() + timeout;
   // The family, the path and its NUL: no more, or Linux would read the zeros that follow as
   // part of the name.
   const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path_size + 1);
   bool interrupted = false;
-  while (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), length) != 0) {
+  while (calls.connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), length) != 0) {
     if (errno == EISCONN && interrupted) break;
     if (errno != EINTR) return std::unexpected(errno);
     interrupted = true;
@@ -102,29 +112,60 @@ std::expected<void, int> connect_within(const Fd& socket, const sockaddr_un& add
   return {};
 }
 
+// Whether a connect refused with `error` after `tries` further tries is tried once more: when
+// refusals may mean a full queue, the app refused it, the path holds a socket, and the next
+// pause still ends before `deadline`.
+bool try_again(int error, std::size_t tries, const sockaddr_un& address, Clock::time_point deadline,
+               const ConnectCalls& calls) {
+  if (!calls.retry_refused || error != ECONNREFUSED || tries == refused_pauses.size()) {
+    return false;
+  }
+  if (Clock::now() + refused_pauses[tries] >= deadline) return false;
+  struct stat status{};
+  return ::stat(address.sun_path, &status) == 0 && S_ISSOCK(status.st_mode);
+}
+
+// The connection on `socket`, once its listener is known to be this user's or root's.
+std::expected<Connection, Failure> checked_connection(Fd socket) {
+  // Anyone may bind a name in a shared folder first: the notes go only to this user's app.
+  const auto listener = listener_uid(socket);
+  if (!listener) return std::unexpected(setup_failure(listener.error()));
+  if (!trusted_listener(*listener, ::geteuid())) return std::unexpected(foreign_listener());
+  Fd writer(::fcntl(socket.get(), F_DUPFD_CLOEXEC, 0));
+  if (writer.get() < 0) return std::unexpected(setup_failure(errno));
+  return Connection{std::move(socket), std::move(writer)};
+}
+
 }  // namespace
 
 std::expected<Connection, Failure> connect_to(std::string_view path,
-                                              std::chrono::nanoseconds timeout) {
+                                              std::chrono::nanoseconds each_io,
+                                              Clock::time_point deadline,
+                                              const ConnectCalls& calls) {
   // On Linux the empty path would name an abstract socket that any local user may bind: it
   // fails as a missing socket file does, and reaches no one.
   if (path.empty()) return std::unexpected(connect_failure(ENOENT, path));
   // Checked before any system call: the same refusal connect itself gives with EINVAL.
   const auto address = address_of(path);
   if (!address) return std::unexpected(connect_failure(EINVAL, path));
-  auto socket = stream_socket();
-  if (!socket) return std::unexpected(cant_connect(socket.error()));
-  for (const int option : {SO_RCVTIMEO, SO_SNDTIMEO}) {
-    if (auto set = set_timeout(*socket, option, timeout); !set) {
-      return std::unexpected(setup_failure(set.error()));
+  for (std::size_t tries = 0;; ++tries) {
+    const auto timeout = std::min<std::chrono::nanoseconds>(each_io, deadline - Clock::now());
+    if (timeout <= std::chrono::nanoseconds::zero()) return std::unexpected(timed_out());
+    // A new socket for each try: one whose connect failed may not be used again.
+    auto socket = stream_socket();
+    if (!socket) return std::unexpected(cant_connect(socket.error()));
+    for (const int option : {SO_RCVTIMEO, SO_SNDTIMEO}) {
+      if (auto set = set_timeout(*socket, option, timeout); !set) {
+        return std::unexpected(setup_failure(set.error()));
+      }
     }
+    const auto connected = connect_within(*socket, *address, path.size(), timeout, calls);
+    if (connected) return checked_connection(std::move(*socket));
+    if (!try_again(connected.error(), tries, *address, deadline, calls)) {
+      return std::unexpected(connect_failure(connected.error(), path));
+    }
+    calls.pause(refused_pauses[tries]);
   }
-  if (auto connected = connect_within(*socket, *address, path.size(), timeout); !connected) {
-    return std::unexpected(connect_failure(connected.error(), path));
-  }
-  Fd writer(::fcntl(socket->get(), F_DUPFD_CLOEXEC, 0));
-  if (writer.get() < 0) return std::unexpected(setup_failure(errno));
-  return Connection{std::move(*socket), std::move(writer)};
 }
 
 std::expected<void, int> set_timeout(const Fd& socket, int option,

@@ -135,17 +135,19 @@ std::uint32_t node_at(const TapeNodes& nodes, std::size_t offset) {
 
 }  // namespace
 
-std::expected<Session, Failure> Session::connect(std::string_view path,
-                                                 std::chrono::nanoseconds timeout, Bound bound) {
-  const auto deadline = Clock::now() + timeout;
-  auto connection = connect_to(path, timeout);
+std::expected<Session, Failure> Session::connect(std::string_view path, Timeouts timeouts) {
+  const auto deadline = Clock::now() + timeouts.whole;
+  auto connection = connect_to(path, timeouts.each_io, deadline);
   if (!connection) return std::unexpected(std::move(connection).error());
-  return Session(std::move(connection->reader), std::move(connection->writer),
-                 bound == Bound::whole_session ? std::optional(deadline) : std::nullopt);
+  return Session(std::move(connection->reader), std::move(connection->writer), timeouts.each_io,
+                 deadline);
 }
 
-Session::Session(Fd reader, Fd writer, std::optional<Clock::time_point> deadline)
-    : m_deadline(deadline), m_writer(std::move(writer)), m_reader(std::move(reader)) {}
+Session::Session(Fd reader, Fd writer, std::chrono::nanoseconds each_io, Clock::time_point deadline)
+    : m_each_io(each_io),
+      m_deadline(deadline),
+      m_writer(std::move(writer)),
+      m_reader(std::move(reader)) {}
 
 std::expected<Hello, Failure> Session::hello() {
   auto text = request("hello", {{"protocol", our_protocol}});
@@ -163,9 +165,15 @@ std::expected<Hello, Failure> Session::hello() {
 
 std::expected<ResultText, Failure> Session::request(std::string_view method,
                                                     const nlohmann::json& params, bool with_tape) {
+  auto encoded = Request::encode(method, params);
+  if (!encoded) return std::unexpected(std::move(encoded).error());
+  return request(*encoded, with_tape);
+}
+
+std::expected<ResultText, Failure> Session::request(Request& request, bool with_tape) {
   const std::uint64_t id = m_next_id++;
   std::expected<std::size_t, Failure> line;
-  if (auto sent = write_all(request_line(id, method, params)); !sent) {
+  if (auto sent = write_all(request.line(id)); !sent) {
     line = answer_before_close(sent.error());
   } else {
     line = read_line(false);
@@ -278,9 +286,10 @@ std::expected<bool, IoError> Session::fill() {
 }
 
 std::expected<void, IoError> Session::apply_deadline(int option) {
-  if (!m_deadline) return {};
-  const auto remaining = *m_deadline - Clock::now();
+  const auto remaining = m_deadline - Clock::now();
   if (remaining <= std::chrono::nanoseconds::zero()) return std::unexpected(IoError{EAGAIN, {}});
+  // Until then the socket's own time-out, set when connecting, is the lesser: no call needed.
+  if (remaining >= m_each_io) return {};
   if (auto set = set_timeout(m_reader, option, remaining); !set) {
     return std::unexpected(IoError{set.error(), {}});
   }

@@ -13,6 +13,7 @@
 #include "rpc/fd.hpp"
 #include "rpc/read_store.hpp"
 #include "rpc/size_limit.hpp"
+#include "rpc/wire.hpp"
 
 namespace rpc {
 
@@ -32,45 +33,49 @@ struct IoError {
 inline constexpr IoError short_write{0, "failed to write whole buffer"};
 inline constexpr IoError not_utf8{0, "stream did not contain valid UTF-8"};
 
-// What a session's time-out bounds: each single read or write (a reply that keeps trickling in
-// may take longer in all), or the whole session from connecting on.
-enum class Bound { each_io, whole_session };
+// How long a session waits: each single read or write, and connecting, at most `each_io`, and
+// everything from connecting to the last reply at most `whole`. Both positive.
+struct Timeouts {
+  std::chrono::nanoseconds each_io;
+  std::chrono::nanoseconds whole;
+};
 
 // The one connection to the app. Owns a reader and a writer descriptor of the same socket and
 // closes both when destroyed. Movable, not copyable.
 class Session {
  public:
-  // Connects to the socket at `path` (any bytes); connecting, and every later single read or
-  // write (or, with Bound::whole_session, all of them together), gives up after `timeout`,
-  // which must be positive. Fails with app_unreachable, timeout or internal.
-  static std::expected<Session, Failure> connect(std::string_view path,
-                                                 std::chrono::nanoseconds timeout,
-                                                 Bound bound = Bound::each_io);
+  // Connects to the socket at `path` (any bytes), within `timeouts`, to a listener run by this
+  // user or by root. Fails with app_unreachable, timeout or internal.
+  static std::expected<Session, Failure> connect(std::string_view path, Timeouts timeouts);
 
   // Greets the app (the first request) and checks that it speaks our protocol. Fails with
   // protocol_mismatch or any failure of `request`.
   std::expected<Hello, Failure> hello();
 
-  // Sends one request with the next id and gives the exact text of the reply's result, inside
-  // the store the reply was read into; `with_tape`, also the tape of the reply line, put down by
-  // the same pass that checks it, when the result nests no deeper than max_depth. When the app
-  // hangs up while the request is being sent, an answer it sent first still counts. Fails with
+  // Sends `request` with the next id and gives the exact text of the reply's result, inside the
+  // store the reply was read into; `with_tape`, also the tape of the reply line, put down by the
+  // same pass that checks it, when the result nests no deeper than max_depth. When the app hangs
+  // up while the request is being sent, an answer it sent first still counts. Fails with
   // app_unreachable, timeout, internal (also for a reply line over max_message_size) or the
   // app's own code.
+  std::expected<ResultText, Failure> request(Request& request, bool with_tape = false);
+
+  // The same for the request of `method` with `params`, encoded first; fails with usage too.
   std::expected<ResultText, Failure> request(std::string_view method, const nlohmann::json& params,
                                              bool with_tape = false);
 
  private:
   using Clock = std::chrono::steady_clock;
 
-  Session(Fd reader, Fd writer, std::optional<Clock::time_point> deadline);
+  Session(Fd reader, Fd writer, std::chrono::nanoseconds each_io, Clock::time_point deadline);
   std::expected<void, IoError> write_all(std::string_view bytes);
   // The length of the reply line at the front of the store, its line feed included; 0 when the
   // stream ended before any byte. With `reset_ends`, a reset after some bytes ends the line.
   std::expected<std::size_t, Failure> read_line(bool reset_ends);
   // Reads more into the store; false at the end of the stream.
   std::expected<bool, IoError> fill();
-  // Narrows the socket's time-out for `option` to what remains of the session's deadline.
+  // Narrows the socket's time-out for `option` to what remains of the session's deadline, when
+  // that is less than a single read's or write's.
   std::expected<void, IoError> apply_deadline(int option);
   // The reply after the app closed its end while the request was being sent, if it answered.
   std::expected<std::size_t, Failure> answer_before_close(IoError send_error);
@@ -80,7 +85,8 @@ class Session {
                          std::optional<LineTape> tape);
 
   std::uint64_t m_next_id = 1;
-  std::optional<Clock::time_point> m_deadline;  // Bound::whole_session only
+  std::chrono::nanoseconds m_each_io;
+  Clock::time_point m_deadline;
   // Declared so that destruction frees the store, then closes the reader, then the writer.
   Fd m_writer;
   Fd m_reader;

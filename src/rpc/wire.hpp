@@ -1,15 +1,38 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <expected>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 
+#include "rpc/failure.hpp"
+
 namespace rpc {
 
 // One request as it goes on the socket: compact JSON, members sorted by key at every depth,
-// ending in one line feed. {"id":1,"jsonrpc":"2.0","method":"hello","params":{"protocol":1}}
-// Null params (what `{}` makes) are written as the empty object.
-std::string request_line(std::uint64_t id, std::string_view method, const nlohmann::json& params);
+// strings written as quote() writes them, ending in one line feed.
+// {"id":1,"jsonrpc":"2.0","method":"hello","params":{"protocol":1}}
+// It is encoded before connecting, so the app never waits on the tool; its id goes in as the
+// session sends it.
+class Request {
+ public:
+  // Null params (what `{}` makes) are written as the empty object. Fails with usage when the
+  // line, its line feed not counted, would be larger than max_message_size with any id; the
+  // encoding stops as soon as that is clear.
+  static std::expected<Request, Failure> encode(std::string_view method,
+                                                const nlohmann::json& params);
+
+  // The line with `id` put in front of the rest.
+  std::string_view line(std::uint64_t id);
+
+ private:
+  explicit Request(std::string line) : m_line(std::move(line)) {}
+
+  // Room for {"id": and the longest id, then the line from the comma after the id on, so the
+  // whole line is written from one buffer and never copied.
+  std::string m_line;
+};
 
 }  // namespace rpc

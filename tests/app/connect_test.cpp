@@ -1,12 +1,14 @@
 // The built program where connecting itself goes wrong: an empty socket path, an app whose
-// queue of connections is full, an app that trickles its greeting.
+// queue of connections is full, an app that trickles its greeting, a listener of another user.
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstddef>
+#include <cstring>
 
 #include "app/app_fixture.hpp"
 #include "support/full_queue.hpp"
@@ -95,6 +97,89 @@ TEST_F(AppTest, VersionGivesUpOnATricklingGreetingWithinItsTime) {
   auto job = piped({"--version"});
   job.limit = 10s;
   expect_outcome(support::launch(job), {"{\"cli\":\"0.1.0\"}\n", "", 0});
+}
+
+// A socket at `path` on which a child process listens as nobody (65534), never answering. Only
+// root can make one.
+class ForeignListener {
+ public:
+  explicit ForeignListener(const std::string& path) {
+    int report[2];
+    int lifeline[2];
+    if (::pipe(report) != 0 || ::pipe(lifeline) != 0) return;
+    m_child = ::fork();
+    if (m_child == 0) {
+      ::close(report[0]);
+      ::close(lifeline[1]);
+      ::_exit(serve(path, report[1], lifeline[0]));
+    }
+    ::close(report[1]);
+    ::close(lifeline[0]);
+    m_report = report[0];
+    m_lifeline = lifeline[1];
+    char ready = 0;
+    m_listening = m_child > 0 && ::read(m_report, &ready, 1) == 1;
+  }
+  ~ForeignListener() { bytes_received(); }
+  ForeignListener(const ForeignListener&) = delete;
+  ForeignListener& operator=(const ForeignListener&) = delete;
+
+  bool listening() const { return m_listening; }
+
+  // Ends the listener, and gives how many bytes its clients sent it in all.
+  std::size_t bytes_received() {
+    std::size_t received = 0;
+    if (m_lifeline < 0) return received;
+    ::close(m_lifeline);
+    m_lifeline = -1;
+    if (::read(m_report, &received, sizeof received) != sizeof received) received = 0;
+    ::close(m_report);
+    if (m_child > 0) ::waitpid(m_child, nullptr, 0);
+    return received;
+  }
+
+ private:
+  // The child's part: listen as nobody, say so, and once the lifeline is cut, read what waits.
+  static int serve(const std::string& path, int report, int lifeline) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+      return 1;
+    // The system records who listens when listen is called.
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0 || ::listen(listener, 4) != 0) return 2;
+    if (::write(report, "r", 1) != 1) return 3;
+    char byte = 0;
+    while (::read(lifeline, &byte, 1) > 0) {
+    }
+    ::fcntl(listener, F_SETFL, O_NONBLOCK);
+    std::size_t received = 0;
+    for (int client; (client = ::accept(listener, nullptr, nullptr)) >= 0; ::close(client)) {
+      char buffer[4096];
+      for (ssize_t n; (n = ::recv(client, buffer, sizeof buffer, MSG_DONTWAIT)) > 0;) {
+        received += static_cast<std::size_t>(n);
+      }
+    }
+    return ::write(report, &received, sizeof received) == sizeof received ? 0 : 4;
+  }
+
+  pid_t m_child = -1;
+  int m_report = -1;
+  int m_lifeline = -1;
+  bool m_listening = false;
+};
+
+TEST_F(AppTest, ListenerOfAnotherUserIsRefusedAndSentNothing) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can run a listener as another user";
+  ForeignListener listener(m_socket);
+  ASSERT_TRUE(listener.listening());
+  expect_outcome(
+      olvek({"append", "passport X123"}),
+      failed("app_unreachable", "The socket is served by another user, not by Olvek.",
+             "Check --socket and OLVEK_SOCKET: the socket must be Olvek's, run by you.", 2));
+  expect_outcome(olvek({"--version"}), {"{\"cli\":\"0.1.0\"}\n", "", 0});
+  EXPECT_EQ(listener.bytes_received(), 0u);
 }
 
 }  // namespace

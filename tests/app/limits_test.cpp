@@ -1,7 +1,9 @@
-// Runaway input: a reply flood, also under a memory limit, and stdin that never ends.
+// Runaway input: a reply flood, also under a memory limit, stdin that never ends, and a
+// request that would be larger than the longest line.
 #include <string>
 
 #include "app/app_fixture.hpp"
+#include "rpc/size_limit.hpp"
 
 namespace app_test {
 namespace {
@@ -62,6 +64,19 @@ TEST_F(AppTest, StdinThatNeverEndsIsRefusedAtTheLimit) {
   expect_outcome(support::launch(job), failed("usage", "The text on stdin is larger than 256 MiB.",
                                               "Pipe in a shorter text.", 1));
   EXPECT_FALSE(app().accepted());
+}
+
+TEST_F(AppTest, RequestOverTheLimitIsRefusedBeforeConnecting) {
+  // Six bytes each once escaped: a text within stdin's own limit, a request past the line's.
+  const std::string text(rpc::max_message_size / 6 + 1, '\x01');
+  const Outcome refused =
+      failed("usage", "The request would be larger than 256 MiB.", "Pipe in a shorter text.", 1);
+  serve({});
+  expect_outcome(olvek({"append", "-"}, text), refused);
+  EXPECT_FALSE(app().accepted());
+  // With nothing listening either, the refusal comes first.
+  m_app.reset();
+  expect_outcome(olvek({"append", "-"}, text), refused);
 }
 
 }  // namespace

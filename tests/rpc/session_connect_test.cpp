@@ -1,5 +1,5 @@
 // Connecting: bounded by the time-out even when the app's queue of connections is full, never
-// to an empty path, and the version query's whole exchange within its time-out.
+// to an empty path; and the whole session within its own bound.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -22,6 +22,7 @@ using support::FakeApp;
 using support::FullQueue;
 
 constexpr auto short_timeout = 200ms;
+constexpr Timeouts timeouts{short_timeout, 60s};
 
 void expect_timeout(const std::expected<Session, Failure>& session) {
   ASSERT_FALSE(session);
@@ -45,9 +46,7 @@ class SessionFullQueue : public testing::Test {
   FullQueue m_queue{m_path};
 };
 
-TEST_F(SessionFullQueue, ConnectTimesOut) {
-  expect_timeout(Session::connect(m_path, short_timeout));
-}
+TEST_F(SessionFullQueue, ConnectTimesOut) { expect_timeout(Session::connect(m_path, timeouts)); }
 
 extern "C" void ignore_signal(int) {}
 
@@ -59,7 +58,7 @@ TEST_F(SessionFullQueue, InterruptedConnectGoesOnForWhatRemains) {
   ASSERT_EQ(::sigaction(SIGALRM, &action, &previous), 0);
   const itimerval once{{0, 0}, {0, 50'000}};
   ASSERT_EQ(::setitimer(ITIMER_REAL, &once, nullptr), 0);
-  const auto session = Session::connect(m_path, short_timeout);
+  const auto session = Session::connect(m_path, timeouts);
   ::sigaction(SIGALRM, &previous, nullptr);
   expect_timeout(session);
 }
@@ -67,7 +66,7 @@ TEST_F(SessionFullQueue, InterruptedConnectGoesOnForWhatRemains) {
 TEST(SessionConnect, EmptyPathReachesNoOne) {
   // Refused as a missing socket file is, before any system call (the program's own test shows
   // that abstract listeners see nothing).
-  const auto session = Session::connect("", short_timeout);
+  const auto session = Session::connect("", timeouts);
   ASSERT_FALSE(session);
   EXPECT_EQ(session.error().code, "app_unreachable");
   EXPECT_EQ(session.error().message,
@@ -75,10 +74,10 @@ TEST(SessionConnect, EmptyPathReachesNoOne) {
   EXPECT_EQ(session.error().hint, std::string(access_hint));
 }
 
-TEST(SessionConnect, WholeSessionBoundEndsATricklingGreeting) {
+TEST(SessionConnect, WholeBoundEndsATricklingGreeting) {
   support::TempDir dir;
   const std::string path = (dir.path() / "s.sock").string();
-  // Each byte within the time-out, all of them far beyond it.
+  // Each byte well within the time-out of a single read, all of them far beyond the whole.
   const std::string line = FakeApp::reply(1, R"({"protocol":1})");
   std::vector<FakeApp::Step> script{FakeApp::read()};
   for (const char byte : line) {
@@ -86,18 +85,44 @@ TEST(SessionConnect, WholeSessionBoundEndsATricklingGreeting) {
     script.push_back(FakeApp::pause(short_timeout / 4));
   }
   FakeApp app(path, script);
-  auto session = Session::connect(path, short_timeout, Bound::whole_session);
+  auto session = Session::connect(path, {short_timeout, short_timeout * 2});
   ASSERT_TRUE(session);
   const auto hello = session->hello();
   ASSERT_FALSE(hello);
   EXPECT_EQ(hello.error().code, "timeout");
 }
 
-TEST(SessionConnect, WholeSessionBoundLetsAPromptAppAnswer) {
+TEST(SessionConnect, NoSingleReadOrWriteOutlastsTheWhole) {
+  // The app answers long after the whole bound, yet well within a single read's or write's.
+  const auto late = FakeApp::pause(1500ms);
+  const std::string greeting = FakeApp::reply(1, R"({"protocol":1})");
+  struct Case {
+    const char* name;
+    std::vector<FakeApp::Step> script;
+    std::string text;  // of the first request: long enough to fill the socket's buffers, or none
+  };
+  const Case cases[] = {
+      {"read", {FakeApp::read(), late, FakeApp::send(greeting)}, ""},
+      {"write", {late, FakeApp::read(), FakeApp::send(greeting)}, std::string(4 << 20, 'w')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    support::TempDir dir;
+    const std::string path = (dir.path() / "s.sock").string();
+    FakeApp app(path, c.script);
+    auto session = Session::connect(path, {30s, short_timeout});
+    ASSERT_TRUE(session);
+    const auto result = session->request("hello", {{"text", c.text}});
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().code, "timeout");
+  }
+}
+
+TEST(SessionConnect, WholeBoundLetsAPromptAppAnswer) {
   support::TempDir dir;
   const std::string path = (dir.path() / "s.sock").string();
   FakeApp app(path, FakeApp::greeting());
-  auto session = Session::connect(path, 2s, Bound::whole_session);
+  auto session = Session::connect(path, {2s, 2s});
   ASSERT_TRUE(session);
   const auto hello = session->hello();
   ASSERT_TRUE(hello) << hello.error().message;

@@ -133,7 +133,7 @@ void expect_failure(const Failure& actual, const Failure& expected) {
 // The greeting, then the command; the first failure ends the exchange as it ends a run.
 void play(const std::string& socket, const Case& c) {
   FakeApp app(socket, c.script);
-  auto session = Session::connect(socket, c.timeout);
+  auto session = Session::connect(socket, {c.timeout, 60s});
   ASSERT_TRUE(session) << session.error().message;
   auto hello = session->hello();
   if (c.greeting_failure) {

@@ -22,7 +22,7 @@ class SessionReplyTest : public testing::Test {
   std::expected<ResultText, Failure> append(std::vector<FakeApp::Step> script,
                                             const std::string& text) {
     FakeApp app(m_socket, std::move(script));
-    auto session = Session::connect(m_socket, 5s);
+    auto session = Session::connect(m_socket, {5s, 60s});
     if (!session) return std::unexpected(session.error());
     if (auto hello = session->hello(); !hello) return std::unexpected(hello.error());
     return session->request("append", {{"text", text}});

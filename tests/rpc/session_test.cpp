@@ -31,6 +31,8 @@ using namespace std::chrono_literals;
 using support::FakeApp;
 
 constexpr auto short_timeout = 200ms;
+// Each read or write bounded; the whole session's bound far off.
+constexpr Timeouts timeouts{short_timeout, 60s};
 const std::string access(access_hint);
 const std::string busy(busy_hint);
 const std::string closed = "Olvek closed the connection without answering.";
@@ -58,7 +60,7 @@ class SessionTest : public testing::Test {
     m_app.reset();  // the previous one's socket file goes first
     m_app = std::make_unique<FakeApp>(m_socket, std::move(script));
   }
-  std::expected<Session, Failure> connect() { return Session::connect(m_socket, short_timeout); }
+  std::expected<Session, Failure> connect() { return Session::connect(m_socket, timeouts); }
   FakeApp& app() { return *m_app; }
 
   support::TempDir m_dir;
@@ -98,7 +100,7 @@ TEST_F(SessionTest, ConnectFailsWithTheCauseInTheMessage) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
-    auto session = Session::connect(c.path, short_timeout);
+    auto session = Session::connect(c.path, timeouts);
     ASSERT_FALSE(session);
     expect_failure(session.error(), {"app_unreachable", c.message, access});
   }
@@ -111,12 +113,12 @@ TEST_F(SessionTest, PathLengthLimitIsTheAddressField) {
   ASSERT_EQ(longest.size(), sun_path_size - 1);
   {
     FakeApp fits(longest, FakeApp::greeting());
-    auto session = Session::connect(longest, short_timeout);
+    auto session = Session::connect(longest, timeouts);
     ASSERT_TRUE(session) << session.error().message;
     EXPECT_TRUE(session->hello());
   }
   const std::string at_limit = longest + "p";
-  auto session = Session::connect(at_limit, short_timeout);
+  auto session = Session::connect(at_limit, timeouts);
   ASSERT_FALSE(session);
   EXPECT_EQ(session.error().message, "The socket path is too long for this system: " + at_limit);
 }
@@ -440,7 +442,7 @@ TEST_F(SessionTest, DescriptorsAreClosedOnExecAndReleasedOnEveryRoad) {
   }
   m_app.reset();
   EXPECT_FALSE(connect());
-  EXPECT_FALSE(Session::connect(std::string(sun_path_size, 'x'), short_timeout));
+  EXPECT_FALSE(Session::connect(std::string(sun_path_size, 'x'), timeouts));
   EXPECT_EQ(open_descriptors(), before);
 }
 

@@ -4,10 +4,21 @@
 
 #include <nlohmann/json.hpp>
 
+#include "rpc/size_limit.hpp"
+
 namespace rpc {
 namespace {
 
 using nlohmann::json;
+
+constexpr std::uint64_t longest_id = 18446744073709551615ULL;
+
+// The line of the request of `method` with `params`, sent with `id`; empty when it is refused.
+std::string request_line(std::uint64_t id, std::string_view method, const json& params) {
+  auto request = Request::encode(method, params);
+  EXPECT_TRUE(request) << request.error().message;
+  return request ? std::string(request->line(id)) : std::string();
+}
 
 TEST(RequestLine, GreetingIsExact) {
   EXPECT_EQ(request_line(1, "hello", {{"protocol", 1}}),
@@ -29,7 +40,7 @@ TEST(RequestLine, SortsKeysAtEveryDepthInByteOrder) {
 
 TEST(RequestLine, WritesIntegersPlainly) {
   const json params = {{"limit", 18446744073709551615ULL}, {"offset", -3}, {"zero", 0}};
-  EXPECT_EQ(request_line(18446744073709551615ULL, "m", params),
+  EXPECT_EQ(request_line(longest_id, "m", params),
             "{\"id\":18446744073709551615,\"jsonrpc\":\"2.0\",\"method\":\"m\",\"params\":"
             "{\"limit\":18446744073709551615,\"offset\":-3,\"zero\":0}}\n");
 }
@@ -60,9 +71,39 @@ TEST(RequestLine, IsOneLineWhateverTheStringsHold) {
   EXPECT_EQ(json::parse(line)["params"]["text"], "one\ntwo\r\n");
 }
 
-TEST(RequestLine, IllFormedUtf8IsReplacedNotThrown) {
+TEST(RequestLine, IllFormedUtf8PassesAsItIsNotThrown) {
+  // Arguments and stdin are checked for UTF-8 before; what is written is never re-encoded.
   EXPECT_EQ(request_line(2, "m", {{"text", std::string("a\xff") + 'b'}}),
-            "{\"id\":2,\"jsonrpc\":\"2.0\",\"method\":\"m\",\"params\":{\"text\":\"a\ufffdb\"}}\n");
+            "{\"id\":2,\"jsonrpc\":\"2.0\",\"method\":\"m\",\"params\":{\"text\":\"a\xff"
+            "b\"}}\n");
+}
+
+TEST(RequestLine, TakesEachIdItIsSentWith) {
+  auto request = Request::encode("status", json::object());
+  ASSERT_TRUE(request);
+  const std::string rest = ",\"jsonrpc\":\"2.0\",\"method\":\"status\",\"params\":{}}\n";
+  EXPECT_EQ(request->line(longest_id), "{\"id\":18446744073709551615" + rest);
+  EXPECT_EQ(request->line(2), "{\"id\":2" + rest);
+  EXPECT_EQ(request->line(10), "{\"id\":10" + rest);
+}
+
+TEST(RequestLine, HoldsAtMostTheLongestMessageWhateverItsId) {
+  // Control characters take six bytes each once escaped: a line at the limit from a sixth of it.
+  const std::size_t empty = request_line(longest_id, "append", {{"text", ""}}).size() - 1;
+  const std::size_t room = max_message_size - empty;
+  const std::string at_limit = std::string(room / 6, '\x01') + std::string(room % 6, 'a');
+  {
+    auto request = Request::encode("append", {{"text", at_limit}});
+    ASSERT_TRUE(request) << request.error().message;
+    EXPECT_EQ(request->line(longest_id).size(), max_message_size + 1);  // with its line feed
+  }
+  for (const std::string& over : {at_limit + "a", "\"" + at_limit}) {
+    const auto request = Request::encode("append", {{"text", over}});
+    ASSERT_FALSE(request);
+    EXPECT_EQ(request.error().code, "usage");
+    EXPECT_EQ(request.error().message, "The request would be larger than 256 MiB.");
+    EXPECT_EQ(request.error().hint, "Pipe in a shorter text.");
+  }
 }
 
 }  // namespace

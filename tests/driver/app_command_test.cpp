@@ -1,0 +1,45 @@
+#include "app_command.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/fake_app.hpp"
+#include "support/temp_dir.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+using support::FakeApp;
+
+TEST(AppCommand, TricklingAppTimesOutAtTheWholeRequestsDeadline) {
+  // Spaces before the reply are allowed, each well within a single read's time-out; together
+  // they last far past the deadline, and then the reply would come.
+  std::vector<FakeApp::Step> script = FakeApp::greeting();
+  script.push_back(FakeApp::read());
+  for (int i = 0; i < 100; ++i) {
+    script.push_back(FakeApp::send(" "));
+    script.push_back(FakeApp::pause(20ms));
+  }
+  script.push_back(FakeApp::send(FakeApp::reply(2, "{}")));
+  support::TempDir dir;
+  const std::string socket = (dir.path() / "s.sock").string();
+  FakeApp app(socket, script);
+  Env env;
+  env.socket = socket;
+  env.deadline = 300ms;
+  std::ostringstream out;
+  std::ostringstream err;
+  const int code = run_app_command({}, {}, env, true, -1, out, err);
+  EXPECT_EQ(code, 2);
+  EXPECT_EQ(out.str(),
+            R"({"error":{"code":"timeout","message":"Olvek didn't answer in time.","hint":)"
+            R"("Olvek may be busy. Try again once; if it keeps happening, tell the user."}})"
+            "\n");
+  ASSERT_EQ(app.lines_read().size(), 2u);
+  EXPECT_EQ(app.lines_read()[1], R"({"id":2,"jsonrpc":"2.0","method":"status","params":{}})");
+}
+
+}  // namespace
