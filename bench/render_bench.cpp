@@ -5,9 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "text/render.hpp"
-#include "text/visible.hpp"
+#include "text/tape.hpp"
 
 namespace {
 
@@ -17,33 +18,28 @@ std::string search_result(std::size_t bytes) {
   for (std::size_t n = 0; text.size() < bytes; ++n) {
     if (n > 0) text += ',';
     const std::string ref = std::to_string(10000000 + n);
-    text += R"({"page":{"title":"Berlin plans )" + ref +
-            R"("},"path":["Flat hunting","Deposit"],"text":"Deposit is 2 months, ask about )" +
-            ref + R"(","task":"todo","mirrors":1,"createdAt":"2026-09-02T08:00:00.000",)" +
-            R"("matched":"text","ref":")" + ref + R"("})";
+    text +=
+        R"({"page":{"title":"Berlin plans )" + ref +
+        R"("},"path":["Flat hunting","Deposit"],"text":"Deposit is 2 months, \"ask\" about )" +
+        ref +
+        R"( \u2192 landlord","task":"todo","mirrors":1,"createdAt":"2026-09-02T08:00:00.000",)" +
+        R"("matched":"text","ref":")" + ref + R"("})";
   }
   text += "]}";
   return text;
 }
 
+// As the program renders: the result read onto a tape, then rendered and made visible a piece
+// at a time, each piece handed on as it fills.
 void BM_RenderSearch(benchmark::State& state) {
   const std::string text = search_result(static_cast<std::size_t>(state.range(0)));
+  const text::Sink discard = [](std::string_view piece) { benchmark::DoNotOptimize(piece.data()); };
   for (auto _ : state) {
-    benchmark::DoNotOptimize(text::render(args::Command::Search, text));
+    text::render(args::Command::Search, text::Tape::read(text), discard);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                           static_cast<std::int64_t>(text.size()));
   state.SetComplexityN(state.range(0));
-}
-
-// What reaches a terminal: the rendering with its control characters made visible.
-void BM_RenderSearchShownVisibly(benchmark::State& state) {
-  const std::string text = search_result(static_cast<std::size_t>(state.range(0)));
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(text::visible(text::render(args::Command::Search, text)));
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                          static_cast<std::int64_t>(text.size()));
 }
 
 constexpr std::int64_t mebibyte = 1 << 20;
@@ -54,7 +50,5 @@ BENCHMARK(BM_RenderSearch)
     ->Arg(10 * mebibyte)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
-
-BENCHMARK(BM_RenderSearchShownVisibly)->Arg(5 * mebibyte)->Unit(benchmark::kMillisecond);
 
 }  // namespace

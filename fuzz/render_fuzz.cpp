@@ -1,5 +1,5 @@
 // Renders arbitrary bytes as the result of every command, as the program does in text format:
-// read as a value (null when unreadable), rendered, made visible. Rendering never fails, and
+// read as a value (null when unreadable), rendered and made visible. Rendering never fails, and
 // what reaches the terminal is UTF-8 with no control that could drive it.
 #include <cstddef>
 #include <cstdint>
@@ -36,10 +36,8 @@ bool harmless(std::string_view shown) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   for (std::size_t i = 0; i < args::command_count; ++i) {
-    const std::string rendered = text::render(static_cast<args::Command>(i), text);
-    check(rpc::utf8_valid(rendered));
-    const std::string shown = text::visible(rendered);
-    check(rpc::utf8_valid(shown) && harmless(shown));
+    const std::string shown = text::render(static_cast<args::Command>(i), text);
+    check(rpc::utf8_valid(shown) && harmless(shown) && text::visible(shown) == shown);
   }
   // Whatever the bytes, what is shown of them is harmless too.
   check(harmless(text::visible(std::string(text))));

@@ -12,7 +12,6 @@
 #include "stdin_text.hpp"
 #include "text/render.hpp"
 #include "text/tape.hpp"
-#include "text/visible.hpp"
 
 namespace {
 
@@ -66,11 +65,12 @@ void write_result(args::Command command, bool json, rpc::ResultText& result, std
     out.flush();
     return;
   }
-  // Note text must not drive the terminal.
-  const std::string text =
-      text::visible(text::render(command, result_tape(result), result.view().size()));
-  if (text.empty()) return;
-  out << text;
+  // Each piece is written as soon as it is rendered, so the whole text is never held. An empty
+  // rendering hands on no piece, and the flush then writes nothing.
+  const text::Sink write = [&out](std::string_view piece) {
+    out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+  };
+  text::render(command, result_tape(result), write);
   out.flush();
 }
 

@@ -2,8 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
-#include <vector>
 
 #include "text/fields.hpp"
 
@@ -17,56 +15,75 @@ constexpr std::string_view list_comma = ", ";
 // A local timestamp has its date in the first ten bytes, then the "T".
 constexpr std::size_t date_length = 10;
 
-void append_joined(std::string& out, const std::vector<std::string>& items,
-                   std::string_view separator) {
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (i > 0) out += separator;
-    out += items[i];
+// The members of a hit that its lines show, then those of its flags, all read in one walk.
+constexpr std::size_t hit_own_keys = 6;
+constexpr auto hit_keys = [] {
+  std::array<std::string_view, hit_own_keys + flag_keys.size()> keys = {
+      "page", "path", "text", "createdAt", "matched", "ref"};
+  for (std::size_t i = 0; i < flag_keys.size(); ++i) keys[hit_own_keys + i] = flag_keys[i];
+  return keys;
+}();
+
+// Items of a list joined by a separator, each started by a call of next().
+class Joined {
+ public:
+  Joined(Rendering& out, std::string_view first, std::string_view separator)
+      : m_out(out), m_first(first), m_separator(separator) {}
+  Rendering& next() {
+    m_out += m_any ? m_separator : m_first;
+    m_any = true;
+    return m_out;
   }
-}
+  bool any() const { return m_any; }
+
+ private:
+  Rendering& m_out;
+  std::string_view m_first;
+  std::string_view m_separator;
+  bool m_any = false;
+};
 
 // The page title, then every string of the hit's path, joined by the crumb separator.
-void append_crumb(std::string& out, Value page, Value path) {
-  page.member("title").append_string(out);
+void append_crumb(Rendering& out, Value page, Value path) {
+  page.member("title").append_string(out.piece());
   for (const Value step : path.elements()) {
     if (!step.is_string()) continue;
     out += crumb_separator;
-    step.append_string(out);
+    step.append_string(out.piece());
   }
 }
 
-void append_hit(std::string& out, std::uint64_t number, Value hit) {
-  static constexpr std::array<std::string_view, 6> keys = {"page",      "path",    "text",
-                                                           "createdAt", "matched", "ref"};
-  const auto [page, path, text, created_at, matched, ref] = hit.members(keys);
+void append_hit(Rendering& out, std::uint64_t number, Value hit) {
+  const auto members = hit.members(hit_keys);
+  const Value page = members[0], path = members[1], text = members[2], created_at = members[3],
+              matched = members[4], ref = members[5];
   out += std::to_string(number);
   out += ". ";
-  text.append_string(out);
-  out += flags(hit);
+  text.append_string(out.piece());
+  flags(out, FlagMembers(members.data() + hit_own_keys, flag_keys.size()));
   out += "\n   ";
-  const std::size_t crumb_start = out.size();
+  const std::size_t crumb_start = out.piece().size();
   append_crumb(out, page, path);
-  const std::string date =
-      date_beside(std::string_view(out).substr(crumb_start), created_at.string());
-  if (!date.empty()) {
+  const std::string_view created = created_at.string();
+  if (date_beside(std::string_view(out.piece()).substr(crumb_start), created)) {
     out += middle_dot;
-    out += date;
+    append_date(out.piece(), created);
   }
   out += middle_dot;
-  matched.append_string(out);
+  matched.append_string(out.piece());
   out += "  ";
-  ref.append_string(out);
-  out += '\n';
+  ref.append_string(out.piece());
+  out.end_line();
 }
 
 }  // namespace
 
-void hits(std::string& out, List items) {
+void hits(Rendering& out, List items) {
   std::uint64_t number = 0;
   for (const Value hit : items) append_hit(out, ++number, hit);
 }
 
-void refs(std::string& out, std::string_view label, List items) {
+void refs(Rendering& out, std::string_view label, List items) {
   bool first = true;
   for (const Value item : items) {
     if (!item.is_string()) continue;
@@ -76,65 +93,70 @@ void refs(std::string& out, std::string_view label, List items) {
     } else {
       out += list_comma;
     }
-    out += item.string();
+    item.append_string(out.piece());
     first = false;
   }
-  if (!first) out += '\n';
+  if (!first) out.end_line();
 }
 
-std::string flags(Value bullet) {
-  static constexpr std::array<std::string_view, 7> keys = {
-      "task", "guest", "embed", "mirrorOf", "mirrors", "masked", "collapsed"};
-  const auto [task, guest, embed, mirror_of, mirrors, masked, collapsed] = bullet.members(keys);
-  std::vector<std::string> items;
-  if (task.is_string()) items.emplace_back(task.string());
-  if (guest.is_true()) items.emplace_back("guest");
+void flags(Rendering& out, FlagMembers members) {
+  const Value task = members[0], guest = members[1], embed = members[2], mirror_of = members[3],
+              mirrors = members[4], masked = members[5], collapsed = members[6];
+  Joined items(out, " [", list_comma);
+  if (task.is_string()) task.append_string(items.next().piece());
+  if (guest.is_true()) items.next() += "guest";
   if (const Value title = embed.member("title"); title.is_string()) {
-    items.push_back("embed: " + std::string(title.string()));
+    items.next() += "embed: ";
+    title.append_string(out.piece());
   }
-  if (mirror_of.is_string()) items.push_back("mirror of " + std::string(mirror_of.string()));
-  if (const auto count = mirrors.count()) items.push_back(std::to_string(*count) + " mirrors");
-  if (masked.is_true()) items.emplace_back("masked");
-  if (collapsed.is_true()) items.emplace_back("collapsed");
-  if (items.empty()) return {};
-  std::string text = " [";
-  append_joined(text, items, list_comma);
-  text += ']';
-  return text;
+  if (mirror_of.is_string()) {
+    items.next() += "mirror of ";
+    mirror_of.append_string(out.piece());
+  }
+  if (const auto count = mirrors.count()) {
+    items.next() += std::to_string(*count);
+    out += " mirrors";
+  }
+  if (masked.is_true()) items.next() += "masked";
+  if (collapsed.is_true()) items.next() += "collapsed";
+  if (items.any()) out += ']';
 }
 
-std::string page_line(Value page) {
+void page_line(Rendering& out, Value page) {
   static constexpr std::array<std::string_view, 6> keys = {"title",  "createdAt", "journal",
                                                            "blocks", "backlinks", "ref"};
   const auto [title_value, created_at, journal, blocks, backlinks, ref] = page.members(keys);
   const std::string_view title = title_value.string();
-  std::vector<std::string> parts;
-  if (auto date = date_beside(title, created_at.string()); !date.empty()) {
-    parts.push_back(std::move(date));
+  out += title;
+  Joined parts(out, "  \u00B7 ", middle_dot);
+  if (const std::string_view created = created_at.string(); date_beside(title, created)) {
+    append_date(parts.next().piece(), created);
   }
-  if (journal.is_true()) parts.emplace_back("journal");
+  if (journal.is_true()) parts.next() += "journal";
   if (const auto count = blocks.count()) {
-    parts.push_back(std::to_string(*count) + (*count == 1 ? " bullet" : " bullets"));
+    parts.next() += std::to_string(*count);
+    out += *count == 1 ? " bullet" : " bullets";
   }
-  if (const auto count = backlinks.count()) parts.push_back(std::to_string(*count) + " links");
-  std::string line(title);
-  if (!parts.empty()) {
-    line += " ";
-    line += middle_dot;
-    append_joined(line, parts, middle_dot);
+  if (const auto count = backlinks.count()) {
+    parts.next() += std::to_string(*count);
+    out += " links";
   }
-  line += "  ";
-  line += ref.string();
-  return line;
+  out += "  ";
+  ref.append_string(out.piece());
 }
 
-std::string date_beside(std::string_view title, std::string_view created) {
-  if (created.empty() || created == title) return {};
-  if (created.find('T') != date_length) return std::string(created);
-  std::string date(created.substr(0, date_length));
-  date += ' ';
-  date += created.substr(date_length + 1);
-  return date;
+bool date_beside(std::string_view title, std::string_view created) {
+  return !created.empty() && created != title;
+}
+
+void append_date(std::string& out, std::string_view created) {
+  if (created.find('T') != date_length) {
+    out += created;
+    return;
+  }
+  out += created.substr(0, date_length);
+  out += ' ';
+  out += created.substr(date_length + 1);
 }
 
 }  // namespace text

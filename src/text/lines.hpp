@@ -1,29 +1,42 @@
 #pragma once
 
+#include <array>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "text/rendering.hpp"
 #include "text/tape.hpp"
 
 // The recurring pieces of text output: search hits, ref lists, bullet flags and page lines.
 namespace text {
 
+// The members of a bullet that its flags show, in the order flags() takes them. A caller that
+// reads other members of the bullet too reads these in the same walk.
+inline constexpr std::array<std::string_view, 7> flag_keys = {
+    "task", "guest", "embed", "mirrorOf", "mirrors", "masked", "collapsed"};
+using FlagMembers = std::span<const Value, flag_keys.size()>;
+
 // Appends to `out` a two-line entry per hit in `items`, numbered from 1; nothing for no hits.
-void hits(std::string& out, List items);
+void hits(Rendering& out, List items);
 
 // Appends to `out` the line "`label` ref, ref, ..." of the string elements of `items`, or
 // nothing when none of them is a string.
-void refs(std::string& out, std::string_view label, List items);
+void refs(Rendering& out, std::string_view label, List items);
 
-// The bracketed flags of a bullet, after a space (" [todo, guest]"), or the empty text.
-std::string flags(Value bullet);
+// Appends the bracketed flags of a bullet, after a space (" [todo, guest]"), or nothing; given
+// the bullet's members named by flag_keys.
+void flags(Rendering& out, FlagMembers members);
 
-// The one-line description of a page: title, date, journal, bullet and link counts, ref.
-// Has no line break.
-std::string page_line(Value page);
+// Appends the one-line description of a page: title, date, journal, bullet and link counts,
+// ref. Appends no line break.
+void page_line(Rendering& out, Value page);
 
-// The creation date to show beside `title`, with a local timestamp's "T" turned into a
-// space; empty when `created` is empty or equal to the title.
-std::string date_beside(std::string_view title, std::string_view created);
+// Whether a creation date is shown beside `title`: when `created` is neither empty nor equal
+// to the title.
+bool date_beside(std::string_view title, std::string_view created);
+
+// Appends the creation date `created`, with a local timestamp's "T" turned into a space.
+void append_date(std::string& out, std::string_view created);
 
 }  // namespace text

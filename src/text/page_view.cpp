@@ -24,23 +24,33 @@ std::optional<std::string_view> focus_ref(Value result) {
   return chosen.string();
 }
 
-void append_bullet(std::string& out, Value bullet, std::optional<std::string_view> focus) {
-  static constexpr std::array<std::string_view, 3> keys = {"depth", "ref", "text"};
-  const auto [depth_value, ref_value, text_value] = bullet.members(keys);
+// The members of a bullet that its line shows, then those of its flags, all read in one walk.
+constexpr std::size_t bullet_own_keys = 3;
+constexpr auto bullet_keys = [] {
+  std::array<std::string_view, bullet_own_keys + flag_keys.size()> keys = {"depth", "ref", "text"};
+  for (std::size_t i = 0; i < flag_keys.size(); ++i) keys[bullet_own_keys + i] = flag_keys[i];
+  return keys;
+}();
+
+void append_bullet(Rendering& out, Value bullet, std::optional<std::string_view> focus) {
+  const auto members = bullet.members(bullet_keys);
+  const Value depth_value = members[0], ref_value = members[1], text_value = members[2];
   const std::uint64_t depth = depth_value.count().value_or(0);
-  out.append(2 * std::min(depth, max_indent_levels), ' ');
+  out.piece().append(2 * std::min(depth, max_indent_levels), ' ');
   const std::string_view ref = ref_value.string();
   out += (focus && *focus == ref) ? "\u25B8" : "-";
   out += ' ';
-  const std::string_view text = text_value.string();
-  out += text.empty() ? "(empty)" : text;
-  out += flags(bullet);
+  // Whether the text is empty shows in what it appended, so no text with escapes is kept to tell.
+  const std::size_t text_start = out.piece().size();
+  text_value.append_string(out.piece());
+  if (out.piece().size() == text_start) out += "(empty)";
+  flags(out, FlagMembers(members.data() + bullet_own_keys, flag_keys.size()));
   out += "  ";
   out += ref;
-  out += '\n';
+  out.end_line();
 }
 
-void append_linked(std::string& out, Value linked) {
+void append_linked(Rendering& out, Value linked) {
   const std::uint64_t total = count_field(linked, "total").value_or(0);
   if (total == 0) return;
   out += "\nLinked references (";
@@ -49,7 +59,7 @@ void append_linked(std::string& out, Value linked) {
   hits(out, list_field(linked, "hits"));
 }
 
-void append_windows(std::string& out, List windows) {
+void append_windows(Rendering& out, List windows) {
   if (windows.empty()) return;
   out += "\nOpen windows:\n";
   for (const Value window : windows) {
@@ -59,21 +69,22 @@ void append_windows(std::string& out, List windows) {
     out += present(window, "page") ? string_field(field(window, "page"), "title")
                                    : string_field(window, "title");
     if (flag(window, "front")) out += " (in front)";
-    out += '\n';
+    out.end_line();
   }
 }
 
 }  // namespace
 
-void page_view(std::string& out, Value result) {
+void page_view(Rendering& out, Value result) {
   if (field(result, "window").is_string()) {
     out += "window: ";
     out += string_field(result, "window");
     out += '\n';
   }
   if (present(result, "page")) {
-    out += page_line(field(result, "page"));
-    out += "\n\n";
+    page_line(out, field(result, "page"));
+    out.end_line();
+    out.end_line();
   }
   const auto focus = focus_ref(result);
   for (const Value bullet : list_field(result, "blocks")) append_bullet(out, bullet, focus);

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <string>
-
+#include "text/rendering.hpp"
 #include "text/tape.hpp"
 
 namespace text {
@@ -9,6 +8,6 @@ namespace text {
 // Appends to `out` the view of a page that `read` and `context` answer with: window, page
 // line, bullets with the focused one marked, selection, truncation, linked references and
 // open windows.
-void page_view(std::string& out, Value result);
+void page_view(Rendering& out, Value result);
 
 }  // namespace text

@@ -4,10 +4,10 @@
 #include <optional>
 #include <string_view>
 
-#include "rpc/huge_pages.hpp"
 #include "text/fields.hpp"
 #include "text/lines.hpp"
 #include "text/page_view.hpp"
+#include "text/rendering.hpp"
 #include "text/tape.hpp"
 
 namespace text {
@@ -18,7 +18,7 @@ using nlohmann::json;
 // Status shows whatever the app reports, so every member is printed: strings bare, the rest
 // as compact JSON (invalid UTF-8 replaced rather than thrown on), in the JSON library's own
 // order and number format. Status results are small, so they are built as its values.
-void status(std::string& out, Value result) {
+void status(Rendering& out, Value result) {
   if (!result.is_object()) return;
   const json members = result.json();
   for (const auto& [key, value] : members.items()) {
@@ -29,11 +29,11 @@ void status(std::string& out, Value result) {
     } else {
       out += value.dump(-1, ' ', false, json::error_handler_t::replace);
     }
-    out += '\n';
+    out.end_line();
   }
 }
 
-void search(std::string& out, Value result) {
+void search(Rendering& out, Value result) {
   const auto found = list_field(result, "hits");
   if (!found.empty()) {
     hits(out, found);
@@ -44,22 +44,23 @@ void search(std::string& out, Value result) {
   out += "\".\n";
 }
 
-void pages(std::string& out, Value result) {
+void pages(Rendering& out, Value result) {
   for (const Value page : list_field(result, "pages")) {
-    out += page_line(page);
-    out += '\n';
+    page_line(out, page);
+    out.end_line();
   }
 }
 
-void links(std::string& out, Value result) {
+void links(Rendering& out, Value result) {
   out += std::to_string(count_field(result, "total").value_or(0));
   out += " linking to ";
   out += string_field(field(result, "page"), "title");
-  out += "\n\n";
+  out.end_line();
+  out.end_line();
   hits(out, list_field(result, "hits"));
 }
 
-void open(std::string& out, Value result) {
+void open(Rendering& out, Value result) {
   out += "Opened \"";
   out += string_field(field(result, "opened"), "title");
   out += "\" in ";
@@ -71,7 +72,7 @@ void open(std::string& out, Value result) {
   out += ".\n";
 }
 
-void append(std::string& out, Value result) {
+void append(Rendering& out, Value result) {
   out += "added ";
   out += string_field(field(result, "added"), "ref");
   out += " to ";
@@ -79,18 +80,18 @@ void append(std::string& out, Value result) {
   out += '\n';
 }
 
-void set(std::string& out, Value result) {
+void set(Rendering& out, Value result) {
   out += "updated ";
   out += string_field(field(result, "block"), "ref");
   out += '\n';
 }
 
-void deletion(std::string& out, Value result) {
+void deletion(Rendering& out, Value result) {
   refs(out, "deleted", list_field(result, "deleted"));
   refs(out, "kept the user's", list_field(result, "keptUserBullets"));
 }
 
-void revert(std::string& out, Value result) {
+void revert(Rendering& out, Value result) {
   const auto removed = list_field(result, "removed");
   const auto restored = list_field(result, "restored");
   const auto skipped = list_field(result, "skipped");
@@ -106,12 +107,12 @@ void revert(std::string& out, Value result) {
     out += string_field(skip, "ref");
     out += ": ";
     out += string_field(skip, "reason");
-    out += '\n';
+    out.end_line();
   }
   if (flag(result, "dryRun")) out += "(dry run, nothing changed)\n";
 }
 
-void command_lines(std::string& out, args::Command command, Value result) {
+void command_lines(Rendering& out, args::Command command, Value result) {
   using args::Command;
   switch (command) {
     case Command::Status: return status(out, result);
@@ -131,7 +132,7 @@ void command_lines(std::string& out, args::Command command, Value result) {
 }
 
 // Every command's output ends with the cursor of the next batch, when the app gives one.
-void trailer(std::string& out, Value result) {
+void trailer(Rendering& out, Value result) {
   const Value next = field(result, "next");
   if (!next.is_string()) return;
   out += "\nMore: --cursor ";
@@ -142,19 +143,19 @@ void trailer(std::string& out, Value result) {
 }  // namespace
 
 std::string render(args::Command command, std::string_view result_text) {
-  return render(command, Tape::read(result_text), result_text.size());
+  std::string whole;
+  const Sink gather = [&whole](std::string_view piece) { whole += piece; };
+  render(command, Tape::read(result_text), gather);
+  return whole;
 }
 
-std::string render(args::Command command, const std::optional<Tape>& tape, std::size_t text_size) {
+void render(args::Command command, const std::optional<Tape>& tape, const Sink& sink) {
   // A result that can't be read renders as null, which shows what every field's absence shows.
   const Value result = tape ? tape->root() : Value();
-  // The text is rarely longer than the JSON it shows; pages reserved but not written cost nothing.
-  std::string out;
-  out.reserve(text_size);
-  rpc::advise_huge_pages(out.data(), out.capacity());
+  Rendering out(sink);
   command_lines(out, command, result);
   trailer(out, result);
-  return out;
+  out.finish();
 }
 
 }  // namespace text

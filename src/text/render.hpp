@@ -1,21 +1,22 @@
 #pragma once
 
-#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "args/command.hpp"
+#include "text/rendering.hpp"
 #include "text/tape.hpp"
 
 namespace text {
 
 // The whole text output of a command's result, given as the exact text the app sent, for a
-// person at a terminal. A result that can't be read shows as null would. Never fails.
+// person at a terminal, with its control characters made visible (text::visible). A result
+// that can't be read shows as null would. Never fails.
 std::string render(args::Command command, std::string_view result_text);
 
-// The same for a result already read onto `tape` (none when it can't be read), from a text of
-// `text_size` bytes.
-std::string render(args::Command command, const std::optional<Tape>& tape, std::size_t text_size);
+// The same for a result already read onto `tape` (none when it can't be read), handed to `sink`
+// in pieces of whole lines as it is built; the sink is not called when the text is empty.
+void render(args::Command command, const std::optional<Tape>& tape, const Sink& sink);
 
 }  // namespace text

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -67,12 +66,16 @@ bool Tape::reads_as(const Node& name, std::string_view key) const {
     rpc::decode_string(m_text, name.begin - 1, decoded);
     return decoded == key;
   }
-  // Most keys of an object differ from the one sought in length, or in their first or last
-  // byte ("page" and "path", "text" and "task"), which spares calling memcmp.
+  // Keys are short and most differ from the one sought in length or in their first bytes
+  // ("page" and "path", "text" and "task"): compared here byte by byte, which spares calling
+  // memcmp for each.
   const std::size_t size = name.end - name.begin;
+  if (size != key.size()) return false;
   const char* at = m_text.data() + name.begin;
-  return size == key.size() && (size == 0 || (at[0] == key[0] && at[size - 1] == key[size - 1] &&
-                                              std::memcmp(at, key.data(), size) == 0));
+  for (std::size_t i = 0; i < size; ++i) {
+    if (at[i] != key[i]) return false;
+  }
+  return true;
 }
 
 bool Value::is_null() const {

@@ -5,21 +5,40 @@
 #include <string>
 
 #include "json_value.hpp"
+#include "rendered.hpp"
 #include "text/fields.hpp"
 
 namespace {
 
 using text_test::value;
 
+using text_test::rendered;
+
 std::string hits_of(std::string_view list) {
-  std::string out;
-  text::hits(out, text::list_field(value(list), "hits"));
-  return out;
+  return rendered(
+      [&](text::Rendering& out) { text::hits(out, text::list_field(value(list), "hits")); });
 }
 
 std::string refs_of(std::string_view label, std::string_view list) {
+  return rendered(
+      [&](text::Rendering& out) { text::refs(out, label, text::list_field(value(list), "refs")); });
+}
+
+std::string flags_of(std::string_view bullet) {
+  return rendered([&](text::Rendering& out) {
+    const auto fixture = value(bullet);
+    const auto members = text::Value(fixture).members(text::flag_keys);
+    text::flags(out, members);
+  });
+}
+
+std::string page_line_of(std::string_view page) {
+  return rendered([&](text::Rendering& out) { text::page_line(out, value(page)); });
+}
+
+std::string date_of(std::string_view title, std::string_view created) {
   std::string out;
-  text::refs(out, label, text::list_field(value(list), "refs"));
+  if (text::date_beside(title, created)) text::append_date(out, created);
   return out;
 }
 
@@ -41,7 +60,7 @@ TEST(DateBeside, ShowsTheDateOnlyWhenItAddsSomething) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.title + " / " + c.created);
-    EXPECT_EQ(text::date_beside(c.title, c.created), c.date);
+    EXPECT_EQ(date_of(c.title, c.created), c.date);
   }
 }
 
@@ -69,7 +88,7 @@ TEST(Flags, CollectsInFixedOrderAndIgnoresMistypedValues) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bullet);
-    EXPECT_EQ(text::flags(value(c.bullet)), c.flags);
+    EXPECT_EQ(flags_of(c.bullet), c.flags);
   }
 }
 
@@ -96,7 +115,7 @@ TEST(PageLine, JoinsThePartsThatArePresent) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.page);
-    EXPECT_EQ(text::page_line(value(c.page)), c.line);
+    EXPECT_EQ(page_line_of(c.page), c.line);
   }
 }
 
@@ -137,10 +156,11 @@ TEST(Hits, CrumbStartsWithThePageTitleAndKeepsOnlyStringSteps) {
 
 TEST(Hits, NumberingRestartsOnEveryCall) {
   const auto v = value(R"({"hits":[{"ref":"a"},{"ref":"b"}]})");
-  std::string out;
-  text::hits(out, text::list_field(v, "hits"));
-  text::hits(out, text::list_field(v, "hits"));
-  EXPECT_EQ(out, "1. \n    ·   a\n2. \n    ·   b\n1. \n    ·   a\n2. \n    ·   b\n");
+  const std::string twice = rendered([&](text::Rendering& out) {
+    text::hits(out, text::list_field(v, "hits"));
+    text::hits(out, text::list_field(v, "hits"));
+  });
+  EXPECT_EQ(twice, "1. \n    ·   a\n2. \n    ·   b\n1. \n    ·   a\n2. \n    ·   b\n");
 }
 
 TEST(Refs, ListsOnlyStringsAndNothingWithoutThem) {
@@ -154,9 +174,12 @@ TEST(Refs, ListsOnlyStringsAndNothingWithoutThem) {
 }
 
 TEST(Refs, AppendsAfterWhatIsAlreadyThere) {
-  std::string out = "kept\n";
-  text::refs(out, "restored", text::list_field(value(R"({"r":["a81c0d44"]})"), "r"));
-  EXPECT_EQ(out, "kept\nrestored a81c0d44\n");
+  const std::string after = rendered([](text::Rendering& out) {
+    out += "kept";
+    out.end_line();
+    text::refs(out, "restored", text::list_field(value(R"({"r":["a81c0d44"]})"), "r"));
+  });
+  EXPECT_EQ(after, "kept\nrestored a81c0d44\n");
 }
 
 }  // namespace

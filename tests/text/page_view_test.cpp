@@ -5,6 +5,7 @@
 #include <string>
 
 #include "json_value.hpp"
+#include "rendered.hpp"
 #include "text/render.hpp"
 
 namespace {
@@ -12,9 +13,7 @@ namespace {
 using text_test::value;
 
 std::string view_of(std::string_view result) {
-  std::string out;
-  text::page_view(out, value(result));
-  return out;
+  return text_test::rendered([&](text::Rendering& out) { text::page_view(out, value(result)); });
 }
 
 TEST(PageView, RendersAPageWithItsFocusedBulletAndCursor) {

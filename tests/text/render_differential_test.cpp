@@ -1,17 +1,20 @@
 // The tape renderer against the renderer it replaced (tests/text/reference), which renders the
-// JSON library's tree: the same bytes for every command on conformance files and on random
-// results made of the members the renderers read.
+// JSON library's tree, its text made visible as a whole: the same bytes for every command on
+// conformance files and on random results made of the members the renderers read.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "args/command.hpp"
 #include "reference/reader.hpp"
 #include "reference/render.hpp"
 #include "text/render.hpp"
+#include "text/tape.hpp"
+#include "text/visible.hpp"
 
 namespace {
 
@@ -24,7 +27,8 @@ constexpr std::array commands = {Command::Status, Command::Search,  Command::Rea
 ::testing::AssertionResult renders_alike(std::string_view result) {
   const auto tree = reference::read(result);
   for (const Command command : commands) {
-    const std::string expected = reference::render(command, tree ? *tree : nlohmann::json());
+    const std::string expected =
+        text::visible(reference::render(command, tree ? *tree : nlohmann::json()));
     const std::string actual = text::render(command, result);
     if (actual != expected) {
       return ::testing::AssertionFailure()
@@ -69,7 +73,7 @@ class ResultMaker {
   }
 
   std::string scalar() {
-    static constexpr std::array<std::string_view, 30> scalars = {"0",
+    static constexpr std::array<std::string_view, 32> scalars = {"0",
                                                                  "1",
                                                                  "-0",
                                                                  "7",
@@ -98,7 +102,9 @@ class ResultMaker {
                                                                  R"("nul\u0000kept")",
                                                                  R"("lone \ud800 and \udc00")",
                                                                  R"("pair \ud83d\ude00")",
-                                                                 R"("todo")"};
+                                                                 R"("todo")",
+                                                                 R"("cr\r")",
+                                                                 R"("\u001b[2J\u202e\r\n")"};
     return std::string(one_of(scalars));
   }
 
@@ -146,6 +152,30 @@ TEST(RenderDifferential, SameBytesOnRandomResults) {
     const std::string result = maker.result();
     ASSERT_TRUE(renders_alike(result)) << "result " << i;
   }
+}
+
+// A rendering far longer than a piece, as the program writes it: piece by piece.
+TEST(RenderDifferential, SameBytesWhenHandedOnInPieces) {
+  std::string result = R"({"next":"c2","hits":[)";
+  for (int n = 0; n < 6000; ++n) {
+    result += n > 0 ? "," : "";
+    result +=
+        R"({"page":{"title":"Berlin plans"},"path":["Flat\u001b"],"text":"Deposit\r","ref":")" +
+        std::to_string(n) + R"(","task":"todo","createdAt":"2026-09-02T08:00:00.000"})";
+  }
+  result += "]}";
+  const auto tree = reference::read(result);
+  ASSERT_TRUE(tree);
+  std::vector<std::string> pieces;
+  const text::Sink keep = [&pieces](std::string_view piece) { pieces.emplace_back(piece); };
+  text::render(Command::Search, text::Tape::read(result), keep);
+  ASSERT_GE(pieces.size(), 4u);
+  std::string whole;
+  for (const std::string& piece : pieces) {
+    EXPECT_TRUE(piece.ends_with('\n'));
+    whole += piece;
+  }
+  EXPECT_EQ(whole, text::visible(reference::render(Command::Search, *tree)));
 }
 
 TEST(RenderDifferential, SameBytesOnHandWrittenResults) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "text/tape.hpp"
 
@@ -38,6 +40,34 @@ TEST(Render, ResultWithoutFieldsPrintsOnlyTheFixedWords) {
     for (const std::string result : {"null", "{}", "[]", "\"text\"", "3"}) {
       SCOPED_TRACE(std::string(args::name(c.command)) + " of " + result);
       EXPECT_EQ(render(c.command, result), c.out);
+    }
+  }
+}
+
+// Each piece is handed on once it holds a piece's worth of whole lines; a rendering of
+// nothing hands on nothing, so nothing is written for it.
+TEST(Render, HandsOnWholeLinesOnceAPieceIsFull) {
+  struct Case {
+    Command command;
+    std::string result;
+    std::size_t pieces;
+  };
+  std::string pages = R"({"pages":[)";
+  for (int n = 0; n < 20000; ++n) pages += (n > 0 ? "," : "") + std::string(R"({"title":"P"})");
+  pages += "]}";
+  const Case cases[] = {{Command::Pages, pages, 1 + 20000 * 4 / text::Rendering::piece_size},
+                        {Command::Read, "{}", 0},
+                        {Command::Set, "{}", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(args::name(c.command));
+    std::vector<std::string> pieces;
+    const text::Sink keep = [&pieces](std::string_view piece) { pieces.emplace_back(piece); };
+    text::render(c.command, text::Tape::read(c.result), keep);
+    EXPECT_EQ(pieces.size(), c.pieces);
+    for (std::size_t i = 0; i + 1 < pieces.size(); ++i) {
+      // "P  \n" is four bytes: the piece was handed on with the line that filled it.
+      EXPECT_GE(pieces[i].size(), text::Rendering::piece_size);
+      EXPECT_LT(pieces[i].size(), text::Rendering::piece_size + 4);
     }
   }
 }
