@@ -5,9 +5,15 @@
 #include <new>
 #include <utility>
 
-#include "rpc/huge_pages.hpp"
-
 namespace rpc {
+
+PageAdvice store_advice(std::size_t capacity) {
+  constexpr std::size_t populated_below = std::size_t{2} << 20;
+  constexpr std::size_t huge_past = std::size_t{40} << 20;
+  if (capacity < populated_below) return PageAdvice::populate;
+  if (capacity > huge_past) return PageAdvice::huge;
+  return PageAdvice::none;
+}
 
 ReadStore::ReadStore(ReadStore&& other) noexcept
     : m_data(std::exchange(other.m_data, nullptr)),
@@ -34,7 +40,7 @@ void ReadStore::reserve(std::size_t capacity) {
   if (grown == nullptr) throw std::bad_alloc();
   m_data = static_cast<char*>(grown);
   m_capacity = capacity;
-  advise_huge_pages(m_data, m_capacity);
+  advise_pages(m_data, m_capacity, store_advice(m_capacity));
 }
 
 void ReadStore::drop_front(std::size_t count) {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "rpc/page_advice.hpp"
 #include "rpc/tape_nodes.hpp"
 
 namespace rpc {
@@ -40,6 +41,11 @@ class ReadStore {
   std::size_t m_size = 0;
   std::size_t m_capacity = 0;
 };
+
+// What the store asks for the pages of a block of `capacity` bytes. A small block is populated
+// ahead, in one call instead of a fault per page; a large one goes on huge pages, but only past
+// 40 MiB, where rounding up to a 2 MiB page adds at most a twentieth to the memory it takes.
+PageAdvice store_advice(std::size_t capacity);
 
 // The tape of a reply line, and the index on it of the result's node.
 struct LineTape {

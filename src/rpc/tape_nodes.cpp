@@ -5,7 +5,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "rpc/huge_pages.hpp"
+#include "rpc/page_advice.hpp"
 
 namespace rpc {
 namespace {

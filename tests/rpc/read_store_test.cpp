@@ -16,15 +16,41 @@ void put(ReadStore& store, const std::string& bytes) {
 }
 
 TEST(ReadStore, KeepsItsBytesAcrossGrowth) {
-  // Past 2 MiB, where the block is also advised onto huge pages.
+  // Past 40 MiB, so the block is populated ahead, then left alone, then on huge pages.
   ReadStore store;
   std::string all;
-  for (std::size_t piece = 1; all.size() < (std::size_t{5} << 20); piece *= 3) {
+  for (std::size_t piece = 1; all.size() < (std::size_t{41} << 20); piece *= 3) {
     const std::string bytes(piece, static_cast<char>('a' + piece % 26));
     put(store, bytes);
     all += bytes;
   }
   EXPECT_EQ(std::string(store.data(), store.size()), all);
+}
+
+TEST(ReadStore, AdvisesByItsSize) {
+  constexpr std::size_t mib = std::size_t{1} << 20;
+  const struct {
+    std::size_t capacity;
+    PageAdvice advice;
+  } cases[] = {
+      {8192, PageAdvice::populate},     {2 * mib - 1, PageAdvice::populate},
+      {2 * mib, PageAdvice::none},      {40 * mib, PageAdvice::none},
+      {40 * mib + 1, PageAdvice::huge}, {256 * mib, PageAdvice::huge},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(store_advice(c.capacity), c.advice) << c.capacity;
+  }
+}
+
+TEST(PageAdvice, LeavesTheBytesOfAnUnalignedBlock) {
+  // A block off any page boundary, as the C library hands them out, under every advice.
+  for (const PageAdvice advice : {PageAdvice::none, PageAdvice::populate, PageAdvice::huge}) {
+    std::string block(3 << 20, '\0');
+    for (std::size_t i = 0; i < block.size(); ++i) block[i] = static_cast<char>(i * 7);
+    const std::string before = block;
+    advise_pages(block.data() + 1, block.size() - 1, advice);
+    EXPECT_EQ(block, before) << static_cast<int>(advice);
+  }
 }
 
 TEST(ReadStore, DropsItsFront) {
