@@ -51,19 +51,41 @@ same_output() {
   cmp -s "$dir/floor.out" "$dir/olvek.out" || { echo "olvek changed the result" >&2; exit 1; }
 }
 
-printf '| %-22s | %5s | %6s | %10s | %10s | %11s | %11s | %8s |\n' scenario pairs ratio \
-  "floor ms" "olvek ms" "floor peak" "olvek peak" "peak/MiB"
-printf '|%s|\n' "------------------------|-------|--------|------------|------------|-------------|-------------|----------"
+cores=$(nproc 2>/dev/null || sysctl -n hw.ncpu)
+cpu=$(awk -F': *' '/^model name/ { print $2; exit }' /proc/cpuinfo 2>/dev/null || true)
+[ -n "$cpu" ] || cpu=$(sysctl -n machdep.cpu.brand_string 2>/dev/null || echo "CPU model unknown")
+load() { uptime | sed 's/.*load averages*: *//'; }
+echo "Machine: $cores cores, $cpu; load average $(load) at the start"
+# Each scenario runs on all cores, then pinned to two cores where taskset can pin to cores 0 and 1.
+two_cores=yes
+if ! command -v taskset >/dev/null || ! taskset -c 0,1 true 2>/dev/null; then
+  echo "No taskset that pins to cores 0 and 1 here: each scenario runs on all cores only."
+  two_cores=no
+fi
+echo
 
-# One row: NAME PAIRS MEGABYTES, with the two command lines in the arrays floor_run and olvek_run.
-row() {
-  local name=$1 count=$2 mb=$3 ratio floor_ms olvek_ms floor_kb olvek_kb per_mib=-
+printf '| %-22s | %5s | %5s | %6s | %10s | %10s | %11s | %11s | %8s |\n' scenario cores pairs \
+  ratio "floor ms" "olvek ms" "floor peak" "olvek peak" "peak/MiB"
+printf '|%s|\n' "------------------------|-------|-------|--------|------------|------------|-------------|-------------|----------"
+
+# One line of the table: NAME CORES PAIRS MEGABYTES, with the two command lines in the arrays
+# floor_run and olvek_run.
+measure() {
+  local name=$1 on=$2 count=$3 mb=$4 ratio floor_ms olvek_ms floor_kb olvek_kb per_mib=-
   read -r ratio floor_ms olvek_ms < <("$pairs" "$count" "${floor_run[@]}" -- "${olvek_run[@]}")
   floor_kb=$(peak_kb "${floor_run[@]}")
   olvek_kb=$(peak_kb "${olvek_run[@]}")
   [ "$mb" -gt 0 ] && per_mib=$(awk -v kb="$olvek_kb" -v mb="$mb" 'BEGIN { printf "%.2f", kb / 1024 / mb }')
-  printf '| %-22s | %5d | %5.2fx | %10.2f | %10.2f | %8d kB | %8d kB | %8s |\n' "$name" "$count" \
-    "$ratio" "$floor_ms" "$olvek_ms" "$floor_kb" "$olvek_kb" "$per_mib"
+  printf '| %-22s | %5s | %5d | %5.2fx | %10.2f | %10.2f | %8d kB | %8d kB | %8s |\n' "$name" "$on" \
+    "$count" "$ratio" "$floor_ms" "$olvek_ms" "$floor_kb" "$olvek_kb" "$per_mib"
+}
+
+# A scenario's lines: NAME PAIRS MEGABYTES, on all cores, then on two. The two-core line pins a
+# subshell, whose children inherit it, so taskset itself is never timed or measured. The canned app
+# stays on all cores.
+row() {
+  measure "$1" "$cores" "$2" "$3"
+  [ "$two_cores" = no ] || (taskset -cp 0,1 "$BASHPID" >/dev/null && measure "$1" 2 "$2" "$3")
 }
 
 serve status
@@ -92,3 +114,6 @@ serve search 1
 search_row 1 text 100
 serve search 64
 search_row 64 text 10
+
+echo
+echo "Load average $(load) at the end"
