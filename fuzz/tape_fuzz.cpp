@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "args/command.hpp"
@@ -35,8 +36,9 @@ void play(const Peer& peer, args::Command command, std::string_view bytes) {
   if (!line) return;
   const std::optional<text::Tape> tape =
       text::Tape::of(result->line(), std::move(line->nodes), line->result);
-  check(text::render(command, tape, result->view().size()) ==
-        text::render(command, result->view()));
+  std::string pieces;
+  text::render(command, tape, [&](std::string_view piece) { pieces += piece; });
+  check(pieces == text::render(command, result->view()));
 }
 
 }  // namespace

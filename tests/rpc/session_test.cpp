@@ -15,6 +15,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "rpc/hints.hpp"
 #include "rpc/json_reader.hpp"
@@ -424,6 +425,9 @@ TEST_F(SessionTest, DescriptorsAreClosedOnExecAndReleasedOnEveryRoad) {
     serve(FakeApp::answering("1"));
     auto session = connect();
     ASSERT_TRUE(session);
+    // The fake app's thread marks its connection close-on-exec just after accepting it; the
+    // listing waits for that, so only the session's own descriptors can be found wanting.
+    while (!app().accepted()) std::this_thread::yield();
     std::size_t added = 0;
     for (const auto& [fd, cloexec] : open_descriptors()) {
       if (before.contains(fd)) continue;
