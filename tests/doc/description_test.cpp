@@ -98,10 +98,10 @@ TEST(FlagDescriptions, FishShowsOneBesideEachFlag) {
   EXPECT_GT(flags, 0u);
 }
 
-// zsh: _olvek run with _arguments standing in, which prints the specs it is given for the
-// command on the line; each flag's spec is `name[description]`, perhaps after exclusions and
+// zsh: _olvek run with _arguments standing in, which prints the words it is given for the
+// command on the line; each flag's word is `name[description]`, perhaps after exclusions and
 // before its value.
-TEST(FlagDescriptions, ZshGivesOneInEachFlagSpec) {
+TEST(FlagDescriptions, ZshGivesOneInEachFlagWord) {
   const std::string zsh = doc_test::found(OLVEK_ZSH);
   if (zsh.empty()) GTEST_SKIP() << "zsh is not installed";
   const support::TempDir home;
@@ -121,15 +121,15 @@ TEST(FlagDescriptions, ZshGivesOneInEachFlagSpec) {
     std::size_t flags = 0;
     for (std::size_t at = 0; at < r.out.size();) {
       const std::size_t end = r.out.find('\n', at);
-      std::string spec = r.out.substr(at, end - at);
+      std::string word = r.out.substr(at, end - at);
       at = end == std::string::npos ? r.out.size() : end + 1;
-      if (spec.starts_with('(')) spec.erase(0, spec.find(')') + 1);
-      if (!spec.starts_with('-') || spec == "-S") continue;
-      const std::size_t open = spec.find('[');
-      ASSERT_NE(open, std::string::npos) << spec;
-      const std::string flag = spec.substr(0, open);
-      ASSERT_TRUE(d.contains(flag)) << spec;
-      EXPECT_EQ(spec.substr(open + 1, spec.find(']', open) - open - 1), d.at(flag)) << spec;
+      if (word.starts_with('(')) word.erase(0, word.find(')') + 1);
+      if (!word.starts_with('-') || word == "-S") continue;
+      const std::size_t open = word.find('[');
+      ASSERT_NE(open, std::string::npos) << word;
+      const std::string flag = word.substr(0, open);
+      ASSERT_TRUE(d.contains(flag)) << word;
+      EXPECT_EQ(word.substr(open + 1, word.find(']', open) - open - 1), d.at(flag)) << word;
       ++flags;
     }
     EXPECT_GT(flags, 0u);
