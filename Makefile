@@ -4,11 +4,20 @@ JOBS ?= $(shell nproc 2>/dev/null || sysctl -n hw.ncpu)
 PREFIX ?= /usr/local
 # DESTDIR, when set, is put in front of every installed path (for packaging).
 
+# Ninja where it is installed (it schedules the whole build at once, and starts each step sooner);
+# Make otherwise. Looked for when each command runs, so a Ninja that deps installs is used at
+# once. CMake reads this only when it creates a build folder: a folder made with the other one
+# keeps it. Give CMAKE_GENERATOR to choose.
+ifeq ($(origin CMAKE_GENERATOR),undefined)
+  export CMAKE_GENERATOR = $(if $(shell command -v ninja 2>/dev/null),Ninja)
+endif
+
 # One line per compiled file: no "Entering directory" from the make below cmake --build, no
-# "Built target" per library, no configure chatter.
+# "Built target" per library, no configure chatter. (Ninja prints neither, and its builds leave
+# the Make setting unused, which is not worth a warning.)
 MAKEFLAGS += --no-print-directory
 CONFIGURE = cmake --preset release --log-level=WARNING -DOLVEK_WERROR=$(WERROR) -DOLVEK_TESTS=ON \
-  -DCMAKE_TARGET_MESSAGES=OFF >/dev/null
+  -DCMAKE_TARGET_MESSAGES=OFF --no-warn-unused-cli >/dev/null
 BUILD = cmake --build --preset release -j $(JOBS)
 
 .PHONY: all deps configure build demo test format format-check test-asan install uninstall fuzz bench check-macos macos-release dist clean

@@ -6,6 +6,13 @@ target_compile_options(olvek_settings INTERFACE
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   target_compile_options(olvek_settings INTERFACE -Wno-restrict)
 endif()
+# GCC 12 also warns falsely about such concatenation in code read from a precompiled header,
+# though not in the same code read from the standard headers: the targets that use one (the
+# tests and the stand-in) add these.
+set(olvek_precompiled_options)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  set(olvek_precompiled_options -Wno-stringop-overflow -Wno-array-bounds)
+endif()
 if(OLVEK_WERROR)
   target_compile_options(olvek_settings INTERFACE -Werror)
 endif()

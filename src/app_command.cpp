@@ -1,6 +1,7 @@
 #include "app_command.hpp"
 
 #include <expected>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 

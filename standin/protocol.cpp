@@ -1,5 +1,7 @@
 #include "protocol.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "nesting.hpp"
 
 namespace standin {

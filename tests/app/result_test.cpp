@@ -1,5 +1,4 @@
 // App commands that succeed: the requests the app receives and what reaches standard output.
-#include <nlohmann/json.hpp>
 
 #include "app_fixture.hpp"
 #include "text/render.hpp"

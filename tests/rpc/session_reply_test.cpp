@@ -2,6 +2,7 @@
 // hung up on a request it did not read to its end.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
