@@ -51,3 +51,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# zig's compiler driver can't write a precompiled header. Without one, this build also shows any
+# file that leans on what the precompiled header of the native build brings in.
+set(CMAKE_DISABLE_PRECOMPILE_HEADERS ON)
