@@ -25,19 +25,23 @@ bool kept_control(std::string_view text, std::size_t at) {
   return c == '\t' || c == '\n' || (c == '\r' && at + 1 < text.size() && text[at + 1] == '\n');
 }
 
-// How many of the eight bytes at `at` are printable ASCII (0x20 to 0x7e) before the first that
-// is not: subtracting 0x20 from each sets the high bit of a byte below 0x20, adding 1 sets that
-// of DEL, and a byte of 0x80 or more has it already. A borrow or carry only starts at a byte
-// that is itself marked and moves toward later bytes, so the first mark is exact. The word is
+// The bytes of the eight at `at` that are not printable ASCII (0x20 to 0x7e), marked by their
+// high bit, exactly up to the first: subtracting 0x20 from each sets the high bit of a byte below
+// 0x20, adding 1 sets that of DEL, and a byte of 0x80 or more has it already. A borrow or carry
+// only starts at a byte that is itself marked and moves toward later bytes, so the first mark
+// is exact. The word is
 // read in little-endian order on every machine, so "later" holds there too.
-std::size_t printable_prefix(const char* at) {
+std::uint64_t unprintable_marks(const char* at) {
   constexpr std::uint64_t ones = 0x0101010101010101;
   constexpr std::uint64_t high_bits = 0x8080808080808080;
   std::uint64_t w = 0;
   std::memcpy(&w, at, sizeof w);
   if constexpr (std::endian::native == std::endian::big) w = std::byteswap(w);
-  const std::uint64_t marks = ((w - ones * 0x20) | (w + ones) | w) & high_bits;
-  return static_cast<std::size_t>(std::countr_zero(marks)) / 8;
+  return ((w - ones * 0x20) | (w + ones) | w) & high_bits;
+}
+
+std::size_t printable_prefix(const char* at) {
+  return static_cast<std::size_t>(std::countr_zero(unprintable_marks(at))) / 8;
 }
 
 // Whether the well-formed sequence of `length` bytes at `at` is a bidirectional control (the
@@ -46,6 +50,8 @@ std::size_t printable_prefix(const char* at) {
 // a terminal show the text beside it in another order or on another line. The joiners stay, as
 // emoji and scripts need them.
 bool reorders(std::string_view text, std::size_t at, std::size_t length) {
+  // Each of them starts with D8 (U+061C) or E2; the rest of what is not ASCII is told here.
+  if (text[at] != '\xe2' && text[at] != '\xd8') return false;
   if (length != 2 && length != 3) return false;
   const auto bits = [&](std::size_t i, unsigned mask) {
     return static_cast<char32_t>(static_cast<unsigned char>(text[at + i]) & mask);
@@ -56,6 +62,20 @@ bool reorders(std::string_view text, std::size_t at, std::size_t length) {
          (c >= 0x2066 && c <= 0x2069);
 }
 
+// The length of the well-formed UTF-8 sequence at `at`, or 0 when the bytes there are
+// ill-formed. Two bytes, and three for any code point but those after E0 and ED (which bound
+// the second byte), are told here, as they are most of what is not ASCII; the rest as rpc tells
+// them.
+std::size_t sequence_length(std::string_view text, std::size_t at) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  const auto continues = [&](std::size_t i) {
+    return at + i < text.size() && (static_cast<unsigned char>(text[at + i]) & 0xc0) == 0x80;
+  };
+  if (lead >= 0xc2 && lead <= 0xdf) return continues(1) ? 2 : 0;
+  if ((lead >= 0xe1 && lead <= 0xef) && lead != 0xed) return continues(1) && continues(2) ? 3 : 0;
+  return rpc::utf8_sequence_length(text, at);
+}
+
 // Whether the code point at `at` (a whole one: `at` follows whole code points) is shown as it
 // is, and its length in bytes.
 bool shown_as_is(std::string_view text, std::size_t at, std::size_t& length) {
@@ -64,7 +84,7 @@ bool shown_as_is(std::string_view text, std::size_t at, std::size_t& length) {
   if (byte < 0x20) return kept_control(text, at);
   if (byte < 0x7f) return true;
   if (byte == 0x7f) return false;
-  length = rpc::utf8_sequence_length(text, at);
+  length = sequence_length(text, at);
   // A C1 control is the pair C2 80..C2 9F.
   return length != 0 && !(byte == 0xc2 && static_cast<unsigned char>(text[at + 1]) <= 0x9f) &&
          !reorders(text, at, length);
@@ -108,6 +128,8 @@ std::string changed(std::string_view text, std::size_t from) {
 }
 
 }  // namespace
+
+bool is_visible(std::string_view text) { return first_changed(text) == text.size(); }
 
 std::string visible(std::string text) {
   // Text shown as it is, by far the most common case, is handed back without a copy.
