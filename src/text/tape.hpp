@@ -32,7 +32,7 @@ class Value {
   // The unescaped text of a string (NUL kept, each unpaired surrogate as U+FFFD); else empty.
   std::string_view string() const;
   // A string's text as the result holds it, between its quotation marks, and whether it holds
-  // escapes; else empty. What unescapes it into a buffer of its own keeps nothing here.
+  // escapes; else empty. For unescaping straight into a buffer, so nothing is kept for it.
   struct Body {
     std::string_view text;
     bool escaped = false;

@@ -25,23 +25,19 @@ bool kept_control(std::string_view text, std::size_t at) {
   return c == '\t' || c == '\n' || (c == '\r' && at + 1 < text.size() && text[at + 1] == '\n');
 }
 
-// The bytes of the eight at `at` that are not printable ASCII (0x20 to 0x7e), marked by their
-// high bit, exactly up to the first: subtracting 0x20 from each sets the high bit of a byte below
-// 0x20, adding 1 sets that of DEL, and a byte of 0x80 or more has it already. A borrow or carry
-// only starts at a byte that is itself marked and moves toward later bytes, so the first mark
-// is exact. The word is
+// How many of the eight bytes at `at` are printable ASCII (0x20 to 0x7e) before the first that
+// is not: subtracting 0x20 from each sets the high bit of a byte below 0x20, adding 1 sets that
+// of DEL, and a byte of 0x80 or more has it already. A borrow or carry only starts at a byte
+// that is itself marked and moves toward later bytes, so the first mark is exact. The word is
 // read in little-endian order on every machine, so "later" holds there too.
-std::uint64_t unprintable_marks(const char* at) {
+std::size_t printable_prefix(const char* at) {
   constexpr std::uint64_t ones = 0x0101010101010101;
   constexpr std::uint64_t high_bits = 0x8080808080808080;
   std::uint64_t w = 0;
   std::memcpy(&w, at, sizeof w);
   if constexpr (std::endian::native == std::endian::big) w = std::byteswap(w);
-  return ((w - ones * 0x20) | (w + ones) | w) & high_bits;
-}
-
-std::size_t printable_prefix(const char* at) {
-  return static_cast<std::size_t>(std::countr_zero(unprintable_marks(at))) / 8;
+  const std::uint64_t marks = ((w - ones * 0x20) | (w + ones) | w) & high_bits;
+  return static_cast<std::size_t>(std::countr_zero(marks)) / 8;
 }
 
 // Whether the well-formed sequence of `length` bytes at `at` is a bidirectional control (the
@@ -50,7 +46,7 @@ std::size_t printable_prefix(const char* at) {
 // a terminal show the text beside it in another order or on another line. The joiners stay, as
 // emoji and scripts need them.
 bool reorders(std::string_view text, std::size_t at, std::size_t length) {
-  // Each of them starts with D8 (U+061C) or E2; the rest of what is not ASCII is told here.
+  // Each of these starts with D8 (U+061C) or E2: any other lead byte is told at once.
   if (text[at] != '\xe2' && text[at] != '\xd8') return false;
   if (length != 2 && length != 3) return false;
   const auto bits = [&](std::size_t i, unsigned mask) {
