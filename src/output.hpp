@@ -29,6 +29,11 @@ OutputCalls system_output_calls();
 // drops the rest and is kept for error(). Flushes on destruction.
 class Output final : public Writer {
  public:
+  // Gathers the small writes of one report (a document and its line feed, the end of a
+  // rendering); a write that doesn't fit goes out straight from the caller's bytes, as each
+  // piece of a long rendering does. Small, so the two on main's stack touch few pages at start.
+  static constexpr std::size_t buffer_size = 4096;
+
   explicit Output(int fd, OutputCalls calls = system_output_calls());
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
@@ -43,8 +48,6 @@ class Output final : public Writer {
  private:
   void write_all(std::string_view bytes);
   void wait_writable();
-
-  static constexpr std::size_t buffer_size = 65536;
 
   int m_fd;
   OutputCalls m_calls;

@@ -156,7 +156,7 @@ int write_twice(PlayedDescriptor& descriptor) {
 }
 
 TEST(Output, HoldsWhatFitsAndWritesALargerPieceStraightAfterWhatIsHeld) {
-  const std::string buffer_full(64 << 10, 'f');
+  const std::string buffer_full(Output::buffer_size, 'f');
   struct Case {
     const char* name;
     std::vector<std::string> pieces;
