@@ -59,8 +59,9 @@ std::optional<text::Tape> result_tape(rpc::ResultText& result) {
 // ignored: a reader that went away does not change the outcome.
 void write_result(args::Command command, bool json, rpc::ResultText& result, Writer& out) {
   if (json) {
+    // A short result and its line feed go out in one write; a long one goes out straight from
+    // the store.
     out.write(result.view());
-    out.flush();
     out.write("\n");
     out.flush();
     return;
