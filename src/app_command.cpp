@@ -6,6 +6,7 @@
 
 #include "args/params.hpp"
 #include "fail.hpp"
+#include "pipe_lending.hpp"
 #include "resolve_socket.hpp"
 #include "rpc/session.hpp"
 #include "rpc/wire.hpp"
@@ -59,7 +60,7 @@ std::optional<text::Tape> result_tape(rpc::ResultText& result) {
 // ignored: a reader that went away does not change the outcome.
 void write_result(args::Command command, bool json, rpc::ResultText& result, std::ostream& out) {
   if (json) {
-    out.write(result.view().data(), static_cast<std::streamsize>(result.view().size()));
+    write_result_bytes(result, out);
     out.flush();
     out << '\n';
     out.flush();

@@ -36,6 +36,8 @@ class Output : public std::streambuf {
 
   // The error number of the first failed write other than a broken pipe; 0 when none failed.
   int error() const { return m_error; }
+  // The descriptor written to.
+  int fd() const { return m_fd; }
 
  protected:
   int_type overflow(int_type c) override;

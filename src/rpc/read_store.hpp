@@ -16,6 +16,14 @@ namespace rpc {
 // not copyable.
 class ReadStore {
  public:
+  // Whether the block is a mapping of its own, which nothing but the store writes into and which
+  // is unmapped, never freed, at the end (Linux): only such pages may be lent to a pipe.
+#ifdef __linux__
+  static constexpr bool own_mapping = true;
+#else
+  static constexpr bool own_mapping = false;
+#endif
+
   ReadStore() = default;
   ReadStore(ReadStore&& other) noexcept;
   ReadStore& operator=(ReadStore&& other) noexcept;
@@ -54,7 +62,8 @@ struct LineTape {
 };
 
 // The result text of a reply, cut out of the store it was read into by offsets, never copied;
-// with the tape of its reply line when one was put down.
+// with the tape of its reply line when one was put down. Its bytes are never written again: the
+// store is only read from here on, until it is released.
 class ResultText {
  public:
   ResultText(ReadStore store, std::size_t offset, std::size_t size,
