@@ -23,11 +23,12 @@ struct Block {
 // again, so nothing but the store ever writes into its pages.
 Block grown(Block block, std::size_t capacity) {
   const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-  // A page more than the whole pages asked for, so the size is never a multiple of a huge page:
-  // the system would place such a mapping on a huge-page boundary, and a reply a little longer
-  // than the block it doubled from would then take a whole fresh huge page for its last bytes,
-  // where off that boundary they land among pages already filled.
-  const std::size_t size = (capacity + page - 1) / page * page + page;
+  constexpr std::size_t huge_page = std::size_t{2} << 20;
+  std::size_t size = (capacity + page - 1) / page * page;
+  // The system places a mapping a whole number of huge pages long on a huge-page boundary; a
+  // reply a little longer than the block it doubled from would then take a whole fresh huge
+  // page for its last bytes, where off that boundary they land among pages already filled.
+  if (size % huge_page == 0) size += page;
   void* data = block.data == nullptr ? ::mmap(nullptr, size, PROT_READ | PROT_WRITE,
                                               MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
                                      : ::mremap(block.data, block.capacity, size, MREMAP_MAYMOVE);
