@@ -54,8 +54,10 @@ void release(Block block) { std::free(block.data); }
 }  // namespace
 
 PageAdvice store_advice(std::size_t capacity) {
+  constexpr std::size_t populated_from = std::size_t{64} << 10;
   constexpr std::size_t populated_below = std::size_t{2} << 20;
   constexpr std::size_t huge_past = std::size_t{40} << 20;
+  if (capacity < populated_from) return PageAdvice::none;
   if (capacity < populated_below) return PageAdvice::populate;
   if (capacity > huge_past) return PageAdvice::huge;
   return PageAdvice::none;

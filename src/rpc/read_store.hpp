@@ -51,8 +51,10 @@ class ReadStore {
 };
 
 // What the store asks for the pages of a block of `capacity` bytes. A small block is populated
-// ahead, in one call instead of a fault per page; a large one goes on huge pages, but only past
-// 40 MiB, where rounding up to a 2 MiB page adds at most a twentieth to the memory it takes.
+// ahead, in one call instead of a fault per page, from 64 KiB: below, a fresh mapping of a few
+// pages took longer populated than faulted (every call's two first blocks are such); a large
+// block goes on huge pages, but only past 40 MiB, where rounding up to a 2 MiB page adds at most
+// a twentieth to the memory it takes.
 PageAdvice store_advice(std::size_t capacity);
 
 // The tape of a reply line, and the index on it of the result's node.
