@@ -217,7 +217,7 @@ std::expected<CommandDoc, std::string> command(args::Command c, std::string_view
   auto line = summary(commands, doc.name);
   if (!line) return Fails(std::move(line).error());
   doc.summary = std::move(*line);
-  const std::string help = args::command_help(c);
+  const std::string help(args::command_help(c));
   const std::string tail = "\n" + std::string(flags);
   if (!help.ends_with(tail)) return Fails("the help of " + doc.name + " doesn't end in the flags");
   doc.text = help.substr(0, help.size() - tail.size());
@@ -296,7 +296,7 @@ std::expected<std::string, std::string> socket_path(bool dev) {
 }  // namespace
 
 std::expected<Grammar, std::string> grammar() {
-  const std::string general = args::general_help();
+  const std::string general(args::general_help());
   Grammar g;
   auto parts = help_parts(general);
   if (!parts) return Fails(std::move(parts).error());

@@ -58,19 +58,18 @@ std::optional<text::Tape> result_tape(rpc::ResultText& result) {
 
 // The result as the app wrote it (JSON), or rendered for a person (text). Write errors are
 // ignored: a reader that went away does not change the outcome.
-void write_result(args::Command command, bool json, rpc::ResultText& result, std::ostream& out) {
+void write_result(args::Command command, bool json, rpc::ResultText& result, Writer& out) {
   if (json) {
+    // A short result and its line feed go out in one write; a long one is lent to a pipe, or
+    // goes out straight from the store.
     write_result_bytes(result, out);
-    out.flush();
-    out << '\n';
+    out.write("\n");
     out.flush();
     return;
   }
   // Each piece is written as soon as it is rendered, so the whole text is never held. An empty
   // rendering hands on no piece, and the flush then writes nothing.
-  const text::Sink write = [&out](std::string_view piece) {
-    out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
-  };
+  const text::Sink write = [&out](std::string_view piece) { out.write(piece); };
   text::render(command, result_tape(result), write);
   out.flush();
 }
@@ -78,7 +77,7 @@ void write_result(args::Command command, bool json, rpc::ResultText& result, std
 }  // namespace
 
 int run_app_command(const args::Invocation& invocation, const args::GlobalFlags& flags,
-                    const Env& env, bool json, int in, std::ostream& out, std::ostream& err) {
+                    const Env& env, bool json, int in, Writer& out, Writer& err) {
   const auto socket = resolve_socket(flags, env);
   if (!socket) return fail(socket.error(), json, out, err);
   const auto filled = with_stdin_text(invocation, env, in);

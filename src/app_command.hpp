@@ -1,11 +1,10 @@
 #pragma once
 
-#include <ostream>
-
 #include "args/parse.hpp"
 #include "env.hpp"
+#include "writer.hpp"
 
 // One of the eleven app commands: locate the socket, read "-" from stdin, greet the app, send
 // the request and write its result. Returns the exit code.
 int run_app_command(const args::Invocation& invocation, const args::GlobalFlags& flags,
-                    const Env& env, bool json, int in, std::ostream& out, std::ostream& err);
+                    const Env& env, bool json, int in, Writer& out, Writer& err);

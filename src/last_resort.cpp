@@ -10,8 +10,8 @@ namespace {
 
 struct Reporting {
   bool json = false;
-  std::ostream* out = nullptr;
-  std::ostream* err = nullptr;
+  Writer* out = nullptr;
+  Writer* err = nullptr;
 };
 
 Reporting reporting;
@@ -41,8 +41,7 @@ rpc::Failure unexpected_failure(std::exception_ptr error) {
   return {"internal", "Unexpected failure: " + what + ".", std::nullopt};
 }
 
-int report_unexpected(std::exception_ptr error, bool json, std::ostream& out,
-                      std::ostream& err) noexcept {
+int report_unexpected(std::exception_ptr error, bool json, Writer& out, Writer& err) noexcept {
   try {
     return fail(unexpected_failure(error), json, out, err);
   } catch (...) {
@@ -51,7 +50,7 @@ int report_unexpected(std::exception_ptr error, bool json, std::ostream& out,
   }
 }
 
-void report_on_terminate(bool json, std::ostream& out, std::ostream& err) {
+void report_on_terminate(bool json, Writer& out, Writer& err) {
   reporting = {json, &out, &err};
   std::set_terminate(report_and_end);
 }

@@ -2,7 +2,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <ostream>
 
 #include "arguments.hpp"
 #include "env.hpp"
@@ -14,10 +13,8 @@
 int main(int argc, char** argv) {
   // A reader that goes away early (such as head) must not end the process by a signal.
   ::signal(SIGPIPE, SIG_IGN);
-  Output out_buffer(1);
-  Output err_buffer(2);
-  std::ostream out(&out_buffer);
-  std::ostream err(&err_buffer);
+  Output out(1);
+  Output err(2);
   const Arguments args = arguments({argv, static_cast<std::size_t>(argc)});
   const Env env = make_env(std::getenv("HOME"), std::getenv("OLVEK_SOCKET"), ::isatty(1) == 1,
                            ::isatty(0) == 1);
@@ -31,8 +28,8 @@ int main(int argc, char** argv) {
   }
   out.flush();
   // Output that never arrived is no success; a run that failed already keeps its own report.
-  if (code == 0 && out_buffer.error() != 0) {
-    code = fail(output_failure(out_buffer.error()), false, out, err);
+  if (code == 0 && out.error() != 0) {
+    code = fail(output_failure(out.error()), false, out, err);
   }
   return code;
 }

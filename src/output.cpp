@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <thread>
@@ -16,41 +17,24 @@ OutputCalls system_output_calls() {
           [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }};
 }
 
-Output::Output(int fd, OutputCalls calls) : m_fd(fd), m_calls(std::move(calls)) {
-  setp(m_buffer, m_buffer + buffer_size);
-}
+Output::Output(int fd, OutputCalls calls) : m_fd(fd), m_calls(std::move(calls)) {}
 
-Output::~Output() { flush_buffer(); }
+Output::~Output() { flush(); }
 
-Output::int_type Output::overflow(int_type c) {
-  flush_buffer();
-  if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
-  *pptr() = traits_type::to_char_type(c);
-  pbump(1);
-  return c;
-}
-
-std::streamsize Output::xsputn(const char* s, std::streamsize count) {
-  const auto size = static_cast<std::size_t>(count);
-  if (size <= static_cast<std::size_t>(epptr() - pptr())) {
-    traits_type::copy(pptr(), s, size);
-    pbump(static_cast<int>(count));
-    return count;
+void Output::write(std::string_view bytes) {
+  if (bytes.size() <= buffer_size - m_used) {
+    std::ranges::copy(bytes, m_buffer + m_used);
+    m_used += bytes.size();
+    return;
   }
   // Too large for what is left of the buffer: written straight from the caller's bytes.
-  flush_buffer();
-  write_all({s, size});
-  return count;
+  flush();
+  write_all(bytes);
 }
 
-int Output::sync() {
-  flush_buffer();
-  return 0;
-}
-
-void Output::flush_buffer() {
-  write_all({pbase(), static_cast<std::size_t>(pptr() - pbase())});
-  setp(m_buffer, m_buffer + buffer_size);
+void Output::flush() {
+  write_all({m_buffer, m_used});
+  m_used = 0;
 }
 
 void Output::write_all(std::string_view bytes) {

@@ -8,13 +8,16 @@
 
 #include "output.hpp"
 
-void write_result_bytes(const rpc::ResultText& result, std::ostream& out) {
+void write_result_bytes(const rpc::ResultText& result, Writer& out) {
   std::string_view rest = result.view();
-  if (const auto* sink = dynamic_cast<const Output*>(out.rdbuf())) {
-    out.flush();  // what is buffered goes before the lent bytes
+  // A result the Output holds back goes out with its line feed in one write, fewer calls than
+  // lending it would take.
+  const auto* sink = dynamic_cast<const Output*>(&out);
+  if (sink != nullptr && rest.size() > Output::buffer_size) {
+    out.flush();  // what is held back goes before the lent bytes
     rest.remove_prefix(lend_to_pipe(sink->fd(), result));
   }
-  out.write(rest.data(), static_cast<std::streamsize>(rest.size()));
+  out.write(rest);
 }
 
 std::size_t lend_to_pipe([[maybe_unused]] int fd, [[maybe_unused]] const rpc::ResultText& result) {

@@ -23,10 +23,17 @@ bool json_format(const args::GlobalFlags& flags, const Env& env) {
   return !env.stdout_is_terminal;
 }
 
-void write(std::ostream& stream, std::string_view text) {
-  stream << text;
-  stream.flush();
+void write(Writer& writer, std::string_view text) {
+  writer.write(text);
+  writer.flush();
 }
+
+// Takes what it is given and keeps none of it.
+class Discard final : public Writer {
+ public:
+  void write(std::string_view) override {}
+  void flush() override {}
+};
 
 }  // namespace
 
@@ -34,7 +41,7 @@ bool output_is_json(const Arguments& arguments, const Env& env) {
   return json_format(args::global(arguments.words), env);
 }
 
-int run(const Arguments& arguments, const Env& env, int in, std::ostream& out, std::ostream& err) {
+int run(const Arguments& arguments, const Env& env, int in, Writer& out, Writer& err) {
   const args::GlobalFlags flags = args::global(arguments.words);
   const bool json = json_format(flags, env);
   if (arguments.refusal) return fail(usage_failure(*arguments.refusal), json, out, err);
@@ -46,7 +53,7 @@ int run(const Arguments& arguments, const Env& env, int in, std::ostream& out, s
     write(err, args::short_usage());
     if (!json) return 1;
     // The usage text already stands on stderr, so no "olvek: " line follows it.
-    std::ostream discard(nullptr);
+    Discard discard;
     return fail({"usage", "No command given.", "Run: olvek --help"}, json, out, discard);
   }
   if (const auto* help = std::get_if<args::Help>(&*parsed)) {

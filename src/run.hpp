@@ -1,9 +1,8 @@
 #pragma once
 
-#include <ostream>
-
 #include "arguments.hpp"
 #include "env.hpp"
+#include "writer.hpp"
 
 // Whether the output of this invocation is JSON (--json, --text, else whether stdout is a
 // terminal); fixed before anything can fail.
@@ -11,4 +10,4 @@ bool output_is_json(const Arguments& arguments, const Env& env);
 
 // One invocation, from the argument list to the exit code. `in` is the descriptor of
 // standard input. The only place that reports failures.
-int run(const Arguments& arguments, const Env& env, int in, std::ostream& out, std::ostream& err);
+int run(const Arguments& arguments, const Env& env, int in, Writer& out, Writer& err);

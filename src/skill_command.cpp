@@ -58,8 +58,8 @@ std::string report(skill::Outcome outcome, const std::string& dir, bool json) {
 
 }  // namespace
 
-int run_skill(const args::Invocation& invocation, const Env& env, bool json, std::ostream& out,
-              std::ostream& err) {
+int run_skill(const args::Invocation& invocation, const Env& env, bool json, Writer& out,
+              Writer& err) {
   std::string text;
   if (!invocation.arg) {
     text = skill::bundle().front().text;
@@ -70,7 +70,7 @@ int run_skill(const args::Invocation& invocation, const Env& env, bool json, std
     if (!outcome) return fail(outcome.error(), json, out, err);
     text = report(*outcome, *dir, json);
   }
-  out << text;
+  out.write(text);
   out.flush();
   return 0;
 }

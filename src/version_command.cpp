@@ -50,9 +50,8 @@ std::string version_text(const std::optional<rpc::Hello>& app, bool json) {
 
 }  // namespace
 
-int run_version(const args::GlobalFlags& flags, const Env& env, bool json, std::ostream& out,
-                std::ostream&) {
-  out << version_text(ask_app(flags, env), json);
+int run_version(const args::GlobalFlags& flags, const Env& env, bool json, Writer& out, Writer&) {
+  out.write(version_text(ask_app(flags, env), json));
   out.flush();
   return 0;
 }

@@ -1,10 +1,13 @@
 #include "args/help.hpp"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
+#include <utility>
 
 namespace args {
 namespace {
-// Every text ends with its own line break; nothing here is computed.
+// Every text ends with its own line break; nothing here is computed while the program runs.
 constexpr std::string_view short_usage_text = R"txt(Usage: olvek <command> [args] [flags]
 
   olvek status
@@ -251,25 +254,50 @@ constexpr std::array<std::string_view, command_count> command_texts{
     open_help,   append_help, set_help,  delete_help, revert_help, skill_help,
 };
 
+constexpr std::string_view line_break = "\n";
+
+// The texts of `parts` one after the other, put together when the program is built, so that
+// printing a help text allocates and copies nothing.
+template <const auto& parts>
+constexpr auto joined = [] {
+  constexpr std::size_t size = [] {
+    std::size_t total = 0;
+    for (const std::string_view part : parts) total += part.size();
+    return total;
+  }();
+  std::array<char, size> text{};
+  auto end = text.begin();
+  for (const std::string_view part : parts) end = std::ranges::copy(part, end).out;
+  return text;
+}();
+
+// A joined text as the string it holds.
+template <const auto& text>
+constexpr std::string_view view{text.data(), text.size()};
+
+constexpr std::array general_parts{examples,        line_break, commands, line_break,
+                                   query_operators, line_break, flags};
+
+// Each command's own text, an empty line, and the flags block.
+template <std::size_t command>
+constexpr std::array command_parts{command_texts[command], line_break, flags};
+
+template <std::size_t... command>
+constexpr std::array<std::string_view, command_count> with_flags(std::index_sequence<command...>) {
+  return {view<joined<command_parts<command>>>...};
+}
+
+constexpr std::array<std::string_view, command_count> command_helps =
+    with_flags(std::make_index_sequence<command_count>());
+
 }  // namespace
 
 std::string_view short_usage() { return short_usage_text; }
 
-std::string general_help() {
-  std::string help;
-  for (const std::string_view block : {examples, commands, query_operators}) {
-    help += block;
-    help += '\n';
-  }
-  help += flags;
-  return help;
-}
+std::string_view general_help() { return view<joined<general_parts>>; }
 
-std::string command_help(Command command) {
-  std::string help(command_texts[static_cast<std::size_t>(command)]);
-  help += '\n';
-  help += flags;
-  return help;
+std::string_view command_help(Command command) {
+  return command_helps[static_cast<std::size_t>(command)];
 }
 
 }  // namespace args

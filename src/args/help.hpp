@@ -1,6 +1,5 @@
 #pragma once
 
-#include <string>
 #include <string_view>
 
 #include "args/command.hpp"
@@ -11,9 +10,9 @@ namespace args {
 std::string_view short_usage();
 
 // The examples, commands, query-operators and flags blocks, an empty line between each two.
-std::string general_help();
+std::string_view general_help();
 
 // The command's own text, an empty line, and the flags block.
-std::string command_help(Command command);
+std::string_view command_help(Command command);
 
 }  // namespace args

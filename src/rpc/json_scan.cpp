@@ -55,22 +55,8 @@ int hex_value(char c) {
 }
 
 void append_utf8(std::string& out, char32_t cp) {
-  const auto byte = [&](char32_t b) { out.push_back(static_cast<char>(b)); };
-  if (cp < 0x80) {
-    byte(cp);
-  } else if (cp < 0x800) {
-    byte(0xc0 | (cp >> 6));
-    byte(0x80 | (cp & 0x3f));
-  } else if (cp < 0x10000) {
-    byte(0xe0 | (cp >> 12));
-    byte(0x80 | ((cp >> 6) & 0x3f));
-    byte(0x80 | (cp & 0x3f));
-  } else {
-    byte(0xf0 | (cp >> 18));
-    byte(0x80 | ((cp >> 12) & 0x3f));
-    byte(0x80 | ((cp >> 6) & 0x3f));
-    byte(0x80 | (cp & 0x3f));
-  }
+  char bytes[4];
+  out.append(bytes, encode_utf8(cp, bytes));
 }
 
 // A pushdown automaton over the text: the stack of open containers is the only state that grows
@@ -81,12 +67,6 @@ template <bool taping>
 class Scanner {
  public:
   Scanner(std::string_view text, const ScanNotes& notes) : m_text(text), m_notes(notes) {}
-
-  // Appends to `out` the unescaped text of the string whose quotation mark is at `at`.
-  void decode_string(std::size_t at, std::string& out) {
-    m_at = at;
-    string(&out);
-  }
 
   std::optional<std::size_t> run() {
     skip_space();
@@ -398,10 +378,6 @@ bool fits_a_double(std::string_view number) {
 std::optional<std::size_t> scan_json(std::string_view text, const ScanNotes& notes) {
   if (notes.tape != nullptr) return Scanner<true>(text, notes).run();
   return Scanner<false>(text, notes).run();
-}
-
-void decode_string(std::string_view text, std::size_t at, std::string& out) {
-  Scanner<false>(text, {}).decode_string(at, out);
 }
 
 }  // namespace rpc

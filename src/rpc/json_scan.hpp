@@ -32,9 +32,4 @@ std::optional<std::size_t> scan_json(std::string_view text, const ScanNotes& not
 // conversion, the one the JSON library uses. Never fails.
 bool fits_a_double(std::string_view number);
 
-// Appends to `out` the unescaped text of the string whose opening quotation mark is at `at` in
-// `text`, a text scan_json accepted; each unpaired surrogate escape becomes U+FFFD, as member
-// keys do.
-void decode_string(std::string_view text, std::size_t at, std::string& out);
-
 }  // namespace rpc

@@ -4,6 +4,26 @@
 
 namespace rpc {
 
+char* encode_utf8(char32_t cp, char* out) {
+  const auto byte = [&](char32_t b) { *out++ = static_cast<char>(b); };
+  if (cp < 0x80) {
+    byte(cp);
+  } else if (cp < 0x800) {
+    byte(0xc0 | (cp >> 6));
+    byte(0x80 | (cp & 0x3f));
+  } else if (cp < 0x10000) {
+    byte(0xe0 | (cp >> 12));
+    byte(0x80 | ((cp >> 6) & 0x3f));
+    byte(0x80 | (cp & 0x3f));
+  } else {
+    byte(0xf0 | (cp >> 18));
+    byte(0x80 | ((cp >> 12) & 0x3f));
+    byte(0x80 | ((cp >> 6) & 0x3f));
+    byte(0x80 | (cp & 0x3f));
+  }
+  return out;
+}
+
 std::size_t utf8_sequence_length(std::string_view s, std::size_t at) {
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
   const unsigned char lead = byte(at);

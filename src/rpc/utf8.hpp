@@ -13,6 +13,10 @@ bool utf8_valid(std::string_view bytes);
 // the bytes there are ill-formed.
 std::size_t utf8_sequence_length(std::string_view bytes, std::size_t at);
 
+// Writes the UTF-8 form of the code point `cp` (at most U+10FFFF) to `out`, which has room for
+// four bytes, and gives where it ends.
+char* encode_utf8(char32_t cp, char* out);
+
 // `bytes` for display: every ill-formed sequence replaced by U+FFFD.
 std::string utf8_lossy(std::string_view bytes);
 

@@ -1,9 +1,8 @@
 #include "text/decoded_strings.hpp"
 
 #include <algorithm>
-#include <cstring>
 
-#include "rpc/json_scan.hpp"
+#include "text/unescape.hpp"
 
 namespace text {
 namespace {
@@ -13,21 +12,18 @@ constexpr std::size_t block_size = std::size_t{64} << 10;
 
 }  // namespace
 
-std::string_view DecodedStrings::keep(std::string_view text, std::size_t at) {
-  m_scratch.clear();
-  rpc::decode_string(text, at, m_scratch);
-  const std::size_t size = m_scratch.size();
-  if (size > m_left) {
-    const std::size_t block = std::max(block_size, size);
+std::string_view DecodedStrings::keep(std::string_view body) {
+  // Unescaped straight into the block: the text never grows, so the body's size is room enough.
+  if (body.size() > m_left) {
+    const std::size_t block = std::max(block_size, body.size());
     m_blocks.push_back(std::make_unique_for_overwrite<char[]>(block));
     m_free = m_blocks.back().get();
     m_left = block;
   }
   char* kept = m_free;
-  if (size > 0) std::memcpy(kept, m_scratch.data(), size);
-  m_free += size;
-  m_left -= size;
-  return {kept, size};
+  m_free = unescape(body, kept);
+  m_left -= static_cast<std::size_t>(m_free - kept);
+  return {kept, static_cast<std::size_t>(m_free - kept)};
 }
 
 }  // namespace text

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <memory>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -13,12 +12,11 @@ namespace text {
 // never moves. Not copyable.
 class DecodedStrings {
  public:
-  // The unescaped text of the string whose quotation mark is at `at` in `text`, a text the
-  // scanner accepted; kept here. Throws std::bad_alloc.
-  std::string_view keep(std::string_view text, std::size_t at);
+  // The unescaped text of `body`, the inside of a string the scanner accepted, kept here.
+  // Throws std::bad_alloc.
+  std::string_view keep(std::string_view body);
 
  private:
-  std::string m_scratch;  // the string being unescaped
   std::vector<std::unique_ptr<char[]>> m_blocks;
   char* m_free = nullptr;  // the unused part of the last block
   std::size_t m_left = 0;

@@ -17,12 +17,8 @@ constexpr std::size_t date_length = 10;
 
 // The members of a hit that its lines show, then those of its flags, all read in one walk.
 constexpr std::size_t hit_own_keys = 6;
-constexpr auto hit_keys = [] {
-  std::array<std::string_view, hit_own_keys + flag_keys.size()> keys = {
-      "page", "path", "text", "createdAt", "matched", "ref"};
-  for (std::size_t i = 0; i < flag_keys.size(); ++i) keys[hit_own_keys + i] = flag_keys[i];
-  return keys;
-}();
+constexpr auto hit_keys = with_flag_keys(std::array<std::string_view, hit_own_keys>{
+    "page", "path", "text", "createdAt", "matched", "ref"});
 
 // Items of a list joined by a separator, each started by a call of next().
 class Joined {
@@ -45,11 +41,11 @@ class Joined {
 
 // The page title, then every string of the hit's path, joined by the crumb separator.
 void append_crumb(Rendering& out, Value page, Value path) {
-  page.member("title").append_string(out.piece());
+  out.append(page.member("title"));
   for (const Value step : path.elements()) {
     if (!step.is_string()) continue;
     out += crumb_separator;
-    step.append_string(out.piece());
+    out.append(step);
   }
 }
 
@@ -57,22 +53,22 @@ void append_hit(Rendering& out, std::uint64_t number, Value hit) {
   const auto members = hit.members(hit_keys);
   const Value page = members[0], path = members[1], text = members[2], created_at = members[3],
               matched = members[4], ref = members[5];
-  out += std::to_string(number);
+  out.number(number);
   out += ". ";
-  text.append_string(out.piece());
+  out.append(text);
   flags(out, FlagMembers(members.data() + hit_own_keys, flag_keys.size()));
   out += "\n   ";
-  const std::size_t crumb_start = out.piece().size();
+  const std::size_t crumb_start = out.size();
   append_crumb(out, page, path);
   const std::string_view created = created_at.string();
-  if (date_beside(std::string_view(out.piece()).substr(crumb_start), created)) {
+  if (date_beside(out.since(crumb_start), created)) {
     out += middle_dot;
-    append_date(out.piece(), created);
+    append_date(out, created);
   }
   out += middle_dot;
-  matched.append_string(out.piece());
+  out.append(matched);
   out += "  ";
-  ref.append_string(out.piece());
+  out.append(ref);
   out.end_line();
 }
 
@@ -93,7 +89,7 @@ void refs(Rendering& out, std::string_view label, List items) {
     } else {
       out += list_comma;
     }
-    item.append_string(out.piece());
+    out.append(item);
     first = false;
   }
   if (!first) out.end_line();
@@ -103,18 +99,18 @@ void flags(Rendering& out, FlagMembers members) {
   const Value task = members[0], guest = members[1], embed = members[2], mirror_of = members[3],
               mirrors = members[4], masked = members[5], collapsed = members[6];
   Joined items(out, " [", list_comma);
-  if (task.is_string()) task.append_string(items.next().piece());
+  if (task.is_string()) items.next().append(task);
   if (guest.is_true()) items.next() += "guest";
   if (const Value title = embed.member("title"); title.is_string()) {
     items.next() += "embed: ";
-    title.append_string(out.piece());
+    out.append(title);
   }
   if (mirror_of.is_string()) {
     items.next() += "mirror of ";
-    mirror_of.append_string(out.piece());
+    out.append(mirror_of);
   }
   if (const auto count = mirrors.count()) {
-    items.next() += std::to_string(*count);
+    items.next().number(*count);
     out += " mirrors";
   }
   if (masked.is_true()) items.next() += "masked";
@@ -130,26 +126,26 @@ void page_line(Rendering& out, Value page) {
   out += title;
   Joined parts(out, "  \u00B7 ", middle_dot);
   if (const std::string_view created = created_at.string(); date_beside(title, created)) {
-    append_date(parts.next().piece(), created);
+    append_date(parts.next(), created);
   }
   if (journal.is_true()) parts.next() += "journal";
   if (const auto count = blocks.count()) {
-    parts.next() += std::to_string(*count);
+    parts.next().number(*count);
     out += *count == 1 ? " bullet" : " bullets";
   }
   if (const auto count = backlinks.count()) {
-    parts.next() += std::to_string(*count);
+    parts.next().number(*count);
     out += " links";
   }
   out += "  ";
-  ref.append_string(out.piece());
+  out.append(ref);
 }
 
 bool date_beside(std::string_view title, std::string_view created) {
   return !created.empty() && created != title;
 }
 
-void append_date(std::string& out, std::string_view created) {
+void append_date(Rendering& out, std::string_view created) {
   if (created.find('T') != date_length) {
     out += created;
     return;

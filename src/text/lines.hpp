@@ -15,6 +15,16 @@ namespace text {
 // reads other members of the bullet too reads these in the same walk.
 inline constexpr std::array<std::string_view, 7> flag_keys = {
     "task", "guest", "embed", "mirrorOf", "mirrors", "masked", "collapsed"};
+
+// The members `own`, then the flag members, to be read in one walk.
+template <std::size_t N>
+consteval std::array<std::string_view, N + flag_keys.size()> with_flag_keys(
+    const std::array<std::string_view, N>& own) {
+  std::array<std::string_view, N + flag_keys.size()> keys;
+  for (std::size_t i = 0; i < N; ++i) keys[i] = own[i];
+  for (std::size_t i = 0; i < flag_keys.size(); ++i) keys[N + i] = flag_keys[i];
+  return keys;
+}
 using FlagMembers = std::span<const Value, flag_keys.size()>;
 
 // Appends to `out` a two-line entry per hit in `items`, numbered from 1; nothing for no hits.
@@ -37,6 +47,6 @@ void page_line(Rendering& out, Value page);
 bool date_beside(std::string_view title, std::string_view created);
 
 // Appends the creation date `created`, with a local timestamp's "T" turned into a space.
-void append_date(std::string& out, std::string_view created);
+void append_date(Rendering& out, std::string_view created);
 
 }  // namespace text

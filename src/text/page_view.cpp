@@ -26,24 +26,21 @@ std::optional<std::string_view> focus_ref(Value result) {
 
 // The members of a bullet that its line shows, then those of its flags, all read in one walk.
 constexpr std::size_t bullet_own_keys = 3;
-constexpr auto bullet_keys = [] {
-  std::array<std::string_view, bullet_own_keys + flag_keys.size()> keys = {"depth", "ref", "text"};
-  for (std::size_t i = 0; i < flag_keys.size(); ++i) keys[bullet_own_keys + i] = flag_keys[i];
-  return keys;
-}();
+constexpr auto bullet_keys =
+    with_flag_keys(std::array<std::string_view, bullet_own_keys>{"depth", "ref", "text"});
 
 void append_bullet(Rendering& out, Value bullet, std::optional<std::string_view> focus) {
   const auto members = bullet.members(bullet_keys);
   const Value depth_value = members[0], ref_value = members[1], text_value = members[2];
   const std::uint64_t depth = depth_value.count().value_or(0);
-  out.piece().append(2 * std::min(depth, max_indent_levels), ' ');
+  out.spaces(2 * std::min(depth, max_indent_levels));
   const std::string_view ref = ref_value.string();
   out += (focus && *focus == ref) ? "\u25B8" : "-";
   out += ' ';
   // Whether the text is empty shows in what it appended, so no text with escapes is kept to tell.
-  const std::size_t text_start = out.piece().size();
-  text_value.append_string(out.piece());
-  if (out.piece().size() == text_start) out += "(empty)";
+  const std::size_t text_start = out.size();
+  out.append(text_value);
+  if (out.size() == text_start) out += "(empty)";
   flags(out, FlagMembers(members.data() + bullet_own_keys, flag_keys.size()));
   out += "  ";
   out += ref;
@@ -54,7 +51,7 @@ void append_linked(Rendering& out, Value linked) {
   const std::uint64_t total = count_field(linked, "total").value_or(0);
   if (total == 0) return;
   out += "\nLinked references (";
-  out += std::to_string(total);
+  out.number(total);
   out += "):\n";
   hits(out, list_field(linked, "hits"));
 }
@@ -64,10 +61,10 @@ void append_windows(Rendering& out, List windows) {
   out += "\nOpen windows:\n";
   for (const Value window : windows) {
     out += "  ";
-    out += string_field(window, "window");
+    out.append(field(window, "window"));
     out += ": ";
-    out += present(window, "page") ? string_field(field(window, "page"), "title")
-                                   : string_field(window, "title");
+    out.append(present(window, "page") ? field(field(window, "page"), "title")
+                                       : field(window, "title"));
     if (flag(window, "front")) out += " (in front)";
     out.end_line();
   }
@@ -78,7 +75,7 @@ void append_windows(Rendering& out, List windows) {
 void page_view(Rendering& out, Value result) {
   if (field(result, "window").is_string()) {
     out += "window: ";
-    out += string_field(result, "window");
+    out.append(field(result, "window"));
     out += '\n';
   }
   if (present(result, "page")) {
@@ -90,7 +87,7 @@ void page_view(Rendering& out, Value result) {
   for (const Value bullet : list_field(result, "blocks")) append_bullet(out, bullet, focus);
   if (field(result, "selection").is_string()) {
     out += "\nSelected: ";
-    out += string_field(result, "selection");
+    out.append(field(result, "selection"));
     out += '\n';
   }
   if (flag(result, "truncated")) out += "\n(truncated)\n";

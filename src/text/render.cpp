@@ -40,7 +40,7 @@ void search(Rendering& out, Value result) {
     return;
   }
   out += "No matches for \"";
-  out += string_field(result, "query");
+  out.append(field(result, "query"));
   out += "\".\n";
 }
 
@@ -52,9 +52,9 @@ void pages(Rendering& out, Value result) {
 }
 
 void links(Rendering& out, Value result) {
-  out += std::to_string(count_field(result, "total").value_or(0));
+  out.number(count_field(result, "total").value_or(0));
   out += " linking to ";
-  out += string_field(field(result, "page"), "title");
+  out.append(field(field(result, "page"), "title"));
   out.end_line();
   out.end_line();
   hits(out, list_field(result, "hits"));
@@ -62,27 +62,27 @@ void links(Rendering& out, Value result) {
 
 void open(Rendering& out, Value result) {
   out += "Opened \"";
-  out += string_field(field(result, "opened"), "title");
+  out.append(field(field(result, "opened"), "title"));
   out += "\" in ";
   out += string_field(result, "window") == "main" ? "the main window" : "a pop-out";
   if (const Value focus = field(result, "focus"); focus.is_string()) {
     out += flag(result, "scrolled") ? ", scrolled to " : "; not scrolled to ";
-    out += focus.string();
+    out.append(focus);
   }
   out += ".\n";
 }
 
 void append(Rendering& out, Value result) {
   out += "added ";
-  out += string_field(field(result, "added"), "ref");
+  out.append(field(field(result, "added"), "ref"));
   out += " to ";
-  out += string_field(field(result, "page"), "title");
+  out.append(field(field(result, "page"), "title"));
   out += '\n';
 }
 
 void set(Rendering& out, Value result) {
   out += "updated ";
-  out += string_field(field(result, "block"), "ref");
+  out.append(field(field(result, "block"), "ref"));
   out += '\n';
 }
 
@@ -97,16 +97,16 @@ void revert(Rendering& out, Value result) {
   const auto skipped = list_field(result, "skipped");
   if (removed.empty() && restored.empty() && skipped.empty()) {
     out += "Nothing to revert in session ";
-    out += string_field(result, "session");
+    out.append(field(result, "session"));
     out += ".\n";
   }
   refs(out, "removed", removed);
   refs(out, "restored", restored);
   for (const Value skip : skipped) {
     out += "skipped ";
-    out += string_field(skip, "ref");
+    out.append(field(skip, "ref"));
     out += ": ";
-    out += string_field(skip, "reason");
+    out.append(field(skip, "reason"));
     out.end_line();
   }
   if (flag(result, "dryRun")) out += "(dry run, nothing changed)\n";
@@ -136,7 +136,7 @@ void trailer(Rendering& out, Value result) {
   const Value next = field(result, "next");
   if (!next.is_string()) return;
   out += "\nMore: --cursor ";
-  out += next.string();
+  out.append(next);
   out += '\n';
 }
 

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
-#include <string>
+#include <memory>
 #include <string_view>
+
+#include "text/tape.hpp"
 
 namespace text {
 
@@ -21,26 +25,48 @@ class Rendering {
   Rendering(const Rendering&) = delete;
   Rendering& operator=(const Rendering&) = delete;
 
+  // Inlined, so that text of a size known when built is copied without a call.
   Rendering& operator+=(std::string_view text) {
-    m_piece += text;
+    std::copy(text.begin(), text.end(), room(text.size()));
+    m_size += text.size();
     return *this;
   }
   Rendering& operator+=(char c) {
-    m_piece += c;
+    *room(1) = c;
+    ++m_size;
     return *this;
   }
-  // The piece being built, for appending to in place.
-  std::string& piece() { return m_piece; }
+  // A number in decimal.
+  void number(std::uint64_t value);
+  // `count` spaces.
+  void spaces(std::size_t count);
+  // The unescaped text of `string`, when it is a string; else nothing.
+  void append(Value string);
+
+  // How many bytes the piece being built holds, and what it holds since `start`, such a size.
+  std::size_t size() const { return m_size; }
+  std::string_view since(std::size_t start) const { return {m_data.get() + start, m_size - start}; }
   // Ends a line, and hands the piece on when it is full.
-  void end_line();
+  void end_line() {
+    *this += '\n';
+    if (m_size >= piece_size) hand_on();
+  }
   // Hands on what is left. Nothing reaches the sink when nothing was rendered.
   void finish();
 
  private:
+  // The free space at the end of the piece, room for at least `count` bytes.
+  char* room(std::size_t count) {
+    if (count > m_capacity - m_size) grow(count);
+    return m_data.get() + m_size;
+  }
+  void grow(std::size_t count);
   void hand_on();
 
   const Sink& m_sink;
-  std::string m_piece;
+  std::unique_ptr<char[]> m_data;
+  std::size_t m_size = 0;
+  std::size_t m_capacity = 0;
 };
 
 }  // namespace text

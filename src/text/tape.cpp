@@ -7,6 +7,7 @@
 
 #include "rpc/json_reader.hpp"
 #include "rpc/json_scan.hpp"
+#include "text/unescape.hpp"
 
 namespace text {
 namespace {
@@ -29,6 +30,17 @@ nlohmann::json number_json(std::string_view token) {
   return std::strtod(copy.c_str(), nullptr);
 }
 
+// Whether `a` and `b` hold the same bytes. Member names are short and most differ from the key
+// sought in their first bytes ("page" and "path", "text" and "task"): compared byte by byte,
+// which spares calling memcmp for each.
+bool same_bytes(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::optional<Tape> Tape::read(std::string_view text) {
@@ -48,34 +60,13 @@ Tape Tape::of(std::string_view text, rpc::TapeNodes nodes, std::uint32_t root) {
 }
 
 std::string_view Tape::string_of(const Node& node) const {
-  if (!node.escaped) return m_text.substr(node.begin, node.end - node.begin);
-  return m_decoded.keep(m_text, node.begin - 1);
+  return node.escaped ? m_decoded.keep(body_of(node)) : body_of(node);
 }
 
-void Tape::append_string_of(const Node& node, std::string& out) const {
-  if (node.escaped) {
-    rpc::decode_string(m_text, node.begin - 1, out);
-  } else {
-    out.append(m_text.substr(node.begin, node.end - node.begin));
-  }
-}
-
-bool Tape::reads_as(const Node& name, std::string_view key) const {
-  if (name.escaped) {
-    std::string decoded;
-    rpc::decode_string(m_text, name.begin - 1, decoded);
-    return decoded == key;
-  }
-  // Keys are short and most differ from the one sought in length or in their first bytes
-  // ("page" and "path", "text" and "task"): compared here byte by byte, which spares calling
-  // memcmp for each.
-  const std::size_t size = name.end - name.begin;
-  if (size != key.size()) return false;
-  const char* at = m_text.data() + name.begin;
-  for (std::size_t i = 0; i < size; ++i) {
-    if (at[i] != key[i]) return false;
-  }
-  return true;
+std::string_view Tape::unescaped_name(const Node& name, std::string& scratch) const {
+  scratch.clear();
+  append_unescaped(body_of(name), scratch);
+  return scratch;
 }
 
 bool Value::is_null() const {
@@ -103,8 +94,10 @@ std::string_view Value::string() const {
   return m_tape->string_of(m_tape->m_nodes[m_index]);
 }
 
-void Value::append_string(std::string& out) const {
-  if (is_string()) m_tape->append_string_of(m_tape->m_nodes[m_index], out);
+Value::Body Value::body() const {
+  if (!is_string()) return {};
+  const Tape::Node node = m_tape->m_nodes[m_index];
+  return {m_tape->body_of(node), node.escaped};
 }
 
 std::optional<std::uint64_t> Value::count() const {
@@ -126,9 +119,10 @@ std::optional<std::uint64_t> Value::count() const {
 std::optional<std::uint32_t> Value::find(std::string_view key) const {
   if (!is_object()) return std::nullopt;
   const auto& nodes = m_tape->m_nodes;
+  std::string scratch;
   std::optional<std::uint32_t> found;
   for (std::uint32_t at = m_index + 1; at < nodes[m_index].end; at = nodes.after(at + 1)) {
-    if (m_tape->reads_as(nodes[at], key)) found = at + 1;
+    if (same_bytes(m_tape->name_of(nodes[at], scratch), key)) found = at + 1;
   }
   return found;
 }
@@ -136,12 +130,12 @@ std::optional<std::uint32_t> Value::find(std::string_view key) const {
 void Value::find_all(const std::string_view* keys, Value* found, std::size_t count) const {
   if (!is_object()) return;
   const auto& nodes = m_tape->m_nodes;
-  for (std::uint32_t at = m_index + 1; at < nodes[m_index].end; at = nodes.after(at + 1)) {
-    const Tape::Node& name = nodes[at];
-    // An unescaped key of another length can't read as the one sought: most pairs end here.
-    const std::size_t size = name.end - name.begin;
+  std::string scratch;
+  const std::uint32_t end = nodes[m_index].end;
+  for (std::uint32_t at = m_index + 1; at < end; at = nodes.after(at + 1)) {
+    const std::string_view name = m_tape->name_of(nodes[at], scratch);
     for (std::size_t i = 0; i < count; ++i) {
-      if ((name.escaped || keys[i].size() == size) && m_tape->reads_as(name, keys[i])) {
+      if (same_bytes(name, keys[i])) {
         found[i] = Value(m_tape, at + 1);
         break;  // the keys sought differ, so no other can match
       }

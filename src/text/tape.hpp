@@ -31,8 +31,13 @@ class Value {
   bool is_true() const;
   // The unescaped text of a string (NUL kept, each unpaired surrogate as U+FFFD); else empty.
   std::string_view string() const;
-  // Appends string() to `out`, unescaping straight into it, so nothing is kept for it.
-  void append_string(std::string& out) const;
+  // A string's text as the result holds it, between its quotation marks, and whether it holds
+  // escapes; else empty. For unescaping straight into a buffer, so nothing is kept for it.
+  struct Body {
+    std::string_view text;
+    bool escaped = false;
+  };
+  Body body() const;
   // A non-negative integer of at most 64 bits written without sign, fraction or exponent.
   std::optional<std::uint64_t> count() const;
   // The member `key` of an object, keys compared unescaped, the later of duplicates; else null.
@@ -118,10 +123,17 @@ class Tape {
 
   Tape(std::string_view text, rpc::TapeNodes nodes, std::uint32_t root)
       : m_text(text), m_nodes(std::move(nodes)), m_root(root) {}
+  // The text inside a string's quotation marks, escapes as they are.
+  std::string_view body_of(const Node& node) const {
+    return {m_text.data() + node.begin, node.end - node.begin};
+  }
   std::string_view string_of(const Node& node) const;
-  void append_string_of(const Node& node, std::string& out) const;
-  // Whether the object key `name` reads as `key` once unescaped.
-  bool reads_as(const Node& name, std::string_view key) const;
+  // The unescaped text of the object key `name`: in the result's text, or, when it holds
+  // escapes, in `scratch`, which is not kept.
+  std::string_view name_of(const Node& name, std::string& scratch) const {
+    return name.escaped ? unescaped_name(name, scratch) : body_of(name);
+  }
+  std::string_view unescaped_name(const Node& name, std::string& scratch) const;
 
   std::string_view m_text;
   rpc::TapeNodes m_nodes;

@@ -46,6 +46,8 @@ std::size_t printable_prefix(const char* at) {
 // a terminal show the text beside it in another order or on another line. The joiners stay, as
 // emoji and scripts need them.
 bool reorders(std::string_view text, std::size_t at, std::size_t length) {
+  // Each of these starts with D8 (U+061C) or E2: any other lead byte is told at once.
+  if (text[at] != '\xe2' && text[at] != '\xd8') return false;
   if (length != 2 && length != 3) return false;
   const auto bits = [&](std::size_t i, unsigned mask) {
     return static_cast<char32_t>(static_cast<unsigned char>(text[at + i]) & mask);
@@ -56,6 +58,20 @@ bool reorders(std::string_view text, std::size_t at, std::size_t length) {
          (c >= 0x2066 && c <= 0x2069);
 }
 
+// The length of the well-formed UTF-8 sequence at `at`, or 0 when the bytes there are
+// ill-formed. Two bytes, and three for any code point but those after E0 and ED (which bound
+// the second byte), are told here, as they are most of what is not ASCII; the rest as rpc tells
+// them.
+std::size_t sequence_length(std::string_view text, std::size_t at) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  const auto continues = [&](std::size_t i) {
+    return at + i < text.size() && (static_cast<unsigned char>(text[at + i]) & 0xc0) == 0x80;
+  };
+  if (lead >= 0xc2 && lead <= 0xdf) return continues(1) ? 2 : 0;
+  if ((lead >= 0xe1 && lead <= 0xef) && lead != 0xed) return continues(1) && continues(2) ? 3 : 0;
+  return rpc::utf8_sequence_length(text, at);
+}
+
 // Whether the code point at `at` (a whole one: `at` follows whole code points) is shown as it
 // is, and its length in bytes.
 bool shown_as_is(std::string_view text, std::size_t at, std::size_t& length) {
@@ -64,7 +80,7 @@ bool shown_as_is(std::string_view text, std::size_t at, std::size_t& length) {
   if (byte < 0x20) return kept_control(text, at);
   if (byte < 0x7f) return true;
   if (byte == 0x7f) return false;
-  length = rpc::utf8_sequence_length(text, at);
+  length = sequence_length(text, at);
   // A C1 control is the pair C2 80..C2 9F.
   return length != 0 && !(byte == 0xc2 && static_cast<unsigned char>(text[at + 1]) <= 0x9f) &&
          !reorders(text, at, length);
@@ -108,6 +124,8 @@ std::string changed(std::string_view text, std::size_t from) {
 }
 
 }  // namespace
+
+bool is_visible(std::string_view text) { return first_changed(text) == text.size(); }
 
 std::string visible(std::string text) {
   // Text shown as it is, by far the most common case, is handed back without a copy.

@@ -13,4 +13,7 @@ namespace text {
 // as it is. Never fails.
 std::string visible(std::string text);
 
+// Whether `text` is visible already: visible() gives it back as it is.
+bool is_visible(std::string_view text);
+
 }  // namespace text

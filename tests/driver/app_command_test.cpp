@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/fake_app.hpp"
 #include "support/temp_dir.hpp"
+#include "writer.hpp"
 
 namespace {
 
@@ -30,11 +30,11 @@ TEST(AppCommand, TricklingAppTimesOutAtTheWholeRequestsDeadline) {
   Env env;
   env.socket = socket;
   env.deadline = 300ms;
-  std::ostringstream out;
-  std::ostringstream err;
+  StringWriter out;
+  StringWriter err;
   const int code = run_app_command({}, {}, env, true, -1, out, err);
   EXPECT_EQ(code, 2);
-  EXPECT_EQ(out.str(),
+  EXPECT_EQ(out.text(),
             R"({"error":{"code":"timeout","message":"Olvek didn't answer in time.","hint":)"
             R"("Olvek may be busy. Try again once; if it keeps happening, tell the user."}})"
             "\n");

@@ -53,9 +53,9 @@ TEST(Cli, NoCommand) {
 }
 
 TEST(Cli, HelpIsPlainTextInBothFormats) {
-  const std::string general = args::general_help();
-  const std::string search = args::command_help(args::Command::Search);
-  const std::string skill = args::command_help(args::Command::Skill);
+  const std::string general(args::general_help());
+  const std::string search(args::command_help(args::Command::Search));
+  const std::string skill(args::command_help(args::Command::Skill));
   expect_cases({
       {{"--help"}, false, general, "", 0},
       {{"--help"}, true, general, "", 0},

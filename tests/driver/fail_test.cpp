@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
+#include "writer.hpp"
 
 namespace {
 
@@ -12,9 +12,9 @@ struct Reported {
 };
 
 Reported report(const rpc::Failure& failure, bool json) {
-  std::ostringstream out, err;
+  StringWriter out, err;
   const int code = fail(failure, json, out, err);
-  return {out.str(), err.str(), code};
+  return {out.text(), err.text(), code};
 }
 
 TEST(Fail, JsonDocumentThenStderrLine) {

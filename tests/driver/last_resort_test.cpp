@@ -4,12 +4,12 @@
 #include <sys/wait.h>
 
 #include <new>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 
 #include "output.hpp"
 #include "support/child.hpp"
+#include "writer.hpp"
 
 namespace {
 
@@ -35,11 +35,11 @@ TEST(UnexpectedFailure, NamesWhatEscaped) {
 }
 
 TEST(ReportUnexpected, GoesThroughTheOneFailurePath) {
-  std::ostringstream out, err;
+  StringWriter out, err;
   EXPECT_EQ(report_unexpected(std::make_exception_ptr(std::bad_alloc()), true, out, err), 5);
-  EXPECT_EQ(out.str(), R"({"error":{"code":"internal","message":"Not enough memory to finish."}})"
-                       "\n");
-  EXPECT_EQ(err.str(), "olvek: Not enough memory to finish.\n");
+  EXPECT_EQ(out.text(), R"({"error":{"code":"internal","message":"Not enough memory to finish."}})"
+                        "\n");
+  EXPECT_EQ(err.text(), "olvek: Not enough memory to finish.\n");
 }
 
 void throw_error() { throw std::runtime_error("thrown in a noexcept"); }
@@ -47,8 +47,7 @@ void throws_through_noexcept() noexcept { throw_error(); }
 
 TEST(ReportOnTerminate, ThrowOutOfNoexceptIsReportedAndEndsWithFive) {
   const support::ChildEnd end = support::run_in_child([](int pipe) {
-    Output buffer(pipe);
-    std::ostream out(&buffer);
+    Output out(pipe);
     report_on_terminate(true, out, out);
     throws_through_noexcept();
     return 0;

@@ -7,9 +7,9 @@
 
 #include <cerrno>
 #include <deque>
-#include <ostream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -41,13 +41,12 @@ TEST(Output, NonBlockingDescriptorIsWrittenInFull) {
   });
   const std::string text(1 << 20, 'o');
   {
-    Output buffer(pipe.write);
-    std::ostream out(&buffer);
-    out << "start ";
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out << '\n';
+    Output out(pipe.write);
+    out.write("start ");
+    out.write(text);
+    out.write("\n");
     out.flush();
-    EXPECT_EQ(buffer.error(), 0);
+    EXPECT_EQ(out.error(), 0);
   }
   ::close(pipe.write);
   pipe.write = -1;
@@ -61,11 +60,10 @@ int error_writing_to(const char* device, int flags) {
   if (fd < 0) return -1;
   int error = 0;
   {
-    Output buffer(fd);
-    std::ostream out(&buffer);
-    out << "result\n";
+    Output out(fd);
+    out.write("result\n");
     out.flush();
-    error = buffer.error();
+    error = out.error();
   }
   ::close(fd);
   return error;
@@ -89,12 +87,11 @@ TEST(Output, ReaderThatLeftIsNoError) {
   pipe.read = -1;
   // The program ignores the signal from its start; so does this test while it writes.
   const auto previous = ::signal(SIGPIPE, SIG_IGN);
-  Output buffer(pipe.write);
-  std::ostream out(&buffer);
-  out << "result\n";
+  Output out(pipe.write);
+  out.write("result\n");
   out.flush();
   ::signal(SIGPIPE, previous);
-  EXPECT_EQ(buffer.error(), 0);
+  EXPECT_EQ(out.error(), 0);
 }
 
 // A descriptor played through Output's calls. Each write answers with the next error queued
@@ -150,13 +147,40 @@ class PlayedDescriptor {
 
 // What writing "result\n" and flushing, then "more" and flushing, does on `descriptor`.
 int write_twice(PlayedDescriptor& descriptor) {
-  Output buffer(1, descriptor.calls());
-  std::ostream out(&buffer);
-  out << "result\n";
+  Output out(1, descriptor.calls());
+  out.write("result\n");
   out.flush();
-  out << "more";
+  out.write("more");
   out.flush();
-  return buffer.error();
+  return out.error();
+}
+
+TEST(Output, HoldsWhatFitsAndWritesALargerPieceStraightAfterWhatIsHeld) {
+  const std::string buffer_full(Output::buffer_size, 'f');
+  struct Case {
+    const char* name;
+    std::vector<std::string> pieces;
+    std::string log;  // before the flush on destruction
+  };
+  const Case cases[] = {
+      {"small pieces", {"result", "\n"}, ""},
+      {"pieces that fill the buffer exactly", {buffer_full.substr(1), "x"}, ""},
+      {"a piece past what is left", {"result", buffer_full}, "wrote wrote "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayedDescriptor descriptor({}, {});
+    std::string written;
+    {
+      Output out(1, descriptor.calls());
+      for (const std::string& piece : c.pieces) {
+        out.write(piece);
+        written += piece;
+      }
+      EXPECT_EQ(descriptor.log(), c.log);
+    }
+    EXPECT_EQ(descriptor.taken(), written);
+  }
 }
 
 TEST(Output, WaitsWherePollCanAndPausesBetweenTriesWhereItCant) {

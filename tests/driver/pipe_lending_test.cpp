@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cstring>
-#include <sstream>
 #include <string>
 #include <utility>
 
@@ -67,10 +66,10 @@ TEST(LendToPipe, LendsNothingToAFile) {
   ::close(null);
 }
 
-TEST(WriteResultBytes, WritesToAStreamOfAnyKind) {
-  std::ostringstream out;
+TEST(WriteResultBytes, WritesToAWriterOfAnyKind) {
+  StringWriter out;
   write_result_bytes(result_of(R"({"ok":true})"), out);
-  EXPECT_EQ(out.str(), R"({"ok":true})");
+  EXPECT_EQ(out.text(), R"({"ok":true})");
 }
 
 }  // namespace

@@ -37,9 +37,9 @@ std::string page_line_of(std::string_view page) {
 }
 
 std::string date_of(std::string_view title, std::string_view created) {
-  std::string out;
-  if (text::date_beside(title, created)) text::append_date(out, created);
-  return out;
+  return rendered([&](text::Rendering& out) {
+    if (text::date_beside(title, created)) text::append_date(out, created);
+  });
 }
 
 TEST(DateBeside, ShowsTheDateOnlyWhenItAddsSomething) {

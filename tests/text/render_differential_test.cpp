@@ -13,6 +13,7 @@
 #include "reference/reader.hpp"
 #include "reference/render.hpp"
 #include "text/render.hpp"
+#include "text/rendering.hpp"
 #include "text/tape.hpp"
 #include "text/visible.hpp"
 
@@ -176,6 +177,14 @@ TEST(RenderDifferential, SameBytesWhenHandedOnInPieces) {
     whole += piece;
   }
   EXPECT_EQ(whole, text::visible(reference::render(Command::Search, *tree)));
+}
+
+// Lines longer than a piece, escapes and controls among them, grow the piece being built.
+TEST(RenderDifferential, SameBytesForLinesLongerThanAPiece) {
+  const std::string run(text::Rendering::piece_size, 'x');
+  const std::string result = R"({"hits":[{"text":")" + run + R"(\"\u001b)" + run +
+                             R"("},{"text":"short"},{"text":")" + run + run + R"(\r"}]})";
+  EXPECT_TRUE(renders_alike(result));
 }
 
 TEST(RenderDifferential, SameBytesOnHandWrittenResults) {

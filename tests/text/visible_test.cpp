@@ -36,6 +36,11 @@ TEST(Visible, ControlCharactersShowAsPicturesOrReplacement) {
       {"\xe2\x86", "\ufffd\ufffd"},
       {"\xff\x1b", "\ufffd\u241b"},
       {"\xc0\x9b\xe2\x86\x92", "\ufffd\ufffd\u2192"},
+      {"\xe3\x81", "\ufffd\ufffd"},
+      {"\xe3\x41\x81", "\ufffdA\ufffd"},
+      {"\xed\xa0\x80", "\ufffd\ufffd\ufffd"},
+      {"\xe0\x9f\xbf", "\ufffd\ufffd\ufffd"},
+      {"\xdf\xbf \xe1\x80\x80 \xef\xbf\xbd", "\xdf\xbf \xe1\x80\x80 \xef\xbf\xbd"},
       // Bidirectional controls and the line and paragraph separators, each one U+FFFD.
       {"\u202a\u202b\u202c\u202d\u202e", "\ufffd\ufffd\ufffd\ufffd\ufffd"},
       {"\u2066\u2067\u2068\u2069", "\ufffd\ufffd\ufffd\ufffd"},
@@ -51,6 +56,7 @@ TEST(Visible, ControlCharactersShowAsPicturesOrReplacement) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.text));
     EXPECT_EQ(text::visible(c.text), c.shown);
+    EXPECT_EQ(text::is_visible(c.text), c.text == c.shown);
   }
 }
 

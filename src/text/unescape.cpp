@@ -1,0 +1,103 @@
+#include "text/unescape.hpp"
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "rpc/utf8.hpp"
+
+namespace text {
+namespace {
+
+// The value of the four hexadecimal digits at `at`, which the scanner checked.
+char32_t hex4(const char* at) {
+  char32_t value = 0;
+  for (int i = 0; i < 4; ++i) {
+    const char c = at[i];
+    const int digit = c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
+    value = value << 4 | static_cast<char32_t>(digit);
+  }
+  return value;
+}
+
+// The character a two-character escape stands for, given the character after its backslash.
+char unescaped(char c) {
+  switch (c) {
+    case 'b': return '\b';
+    case 'f': return '\f';
+    case 'n': return '\n';
+    case 'r': return '\r';
+    case 't': return '\t';
+    default: return c;  // '"', '\\' and '/' stand for themselves
+  }
+}
+
+// Copies the bytes from `at` up to the first backslash or `end` to `out`, and moves `out` past
+// them; gives where the copy stopped. Eight bytes go at a time while eight are left: a word is
+// written whole even where a backslash cuts it short, which the room unescape() asks for allows,
+// as `out` never runs ahead of `at`.
+const char* copy_to_backslash(const char* at, const char* end, char*& out) {
+  constexpr std::uint64_t ones = 0x0101010101010101;
+  constexpr std::uint64_t high_bits = 0x8080808080808080;
+  while (end - at >= 8) {
+    std::uint64_t w = 0;
+    std::memcpy(&w, at, sizeof w);
+    std::memcpy(out, &w, sizeof w);
+    if constexpr (std::endian::native == std::endian::big) w = std::byteswap(w);
+    // A zero byte of w ^ ones * '\\' is a backslash; the first mark is exact.
+    const std::uint64_t x = w ^ (ones * '\\');
+    const std::uint64_t marks = (x - ones) & ~x & high_bits;
+    if (marks != 0) {
+      const auto plain = static_cast<std::size_t>(std::countr_zero(marks)) / 8;
+      out += plain;
+      return at + plain;
+    }
+    at += 8;
+    out += 8;
+  }
+  while (at < end && *at != '\\') *out++ = *at++;
+  return at;
+}
+
+bool is_high_surrogate(char32_t unit) { return unit >= 0xd800 && unit <= 0xdbff; }
+bool is_low_surrogate(char32_t unit) { return unit >= 0xdc00 && unit <= 0xdfff; }
+
+}  // namespace
+
+char* unescape(std::string_view body, char* out) {
+  const char* at = body.data();
+  const char* const end = at + body.size();
+  while (true) {
+    // The text up to the next backslash is copied as it is, at once: the scanner checked it.
+    const char* const backslash = copy_to_backslash(at, end, out);
+    if (backslash == end) break;
+    at = backslash + 2;
+    if (backslash[1] != 'u') {
+      *out++ = unescaped(backslash[1]);
+      continue;
+    }
+    char32_t cp = hex4(at);
+    at += 4;
+    // A high surrogate pairs with the low one of an escape right after it; any other
+    // surrogate stands alone.
+    if (is_high_surrogate(cp) && end - at >= 6 && at[0] == '\\' && at[1] == 'u' &&
+        is_low_surrogate(hex4(at + 2))) {
+      cp = 0x10000 + ((cp - 0xd800) << 10) + (hex4(at + 2) - 0xdc00);
+      at += 6;
+    } else if (is_high_surrogate(cp) || is_low_surrogate(cp)) {
+      cp = 0xfffd;
+    }
+    out = rpc::encode_utf8(cp, out);
+  }
+  return out;
+}
+
+void append_unescaped(std::string_view body, std::string& out) {
+  const std::size_t start = out.size();
+  out.resize_and_overwrite(start + body.size(), [&](char* data, std::size_t) {
+    return static_cast<std::size_t>(unescape(body, data + start) - data);
+  });
+}
+
+}  // namespace text
