@@ -32,23 +32,34 @@ serve() {
   while [ ! -S "$sock" ]; do sleep 0.05; done
 }
 
+# Where the programs write: /dev/null, or a pipe that is read and thrown away (output=pipe), as
+# an agent reads the output.
+output=null
+# Runs its arguments with stdout where `output` says.
+to_output() {
+  if [ "$output" = pipe ]; then "$@" | cat >/dev/null; else "$@" >/dev/null; fi
+}
+
 # The peak resident memory of one run, in kB: GNU time -v gives it in kB, BSD time -l (macOS) in
 # bytes.
 peak_kb() {
   if [ "$(uname -s)" = Darwin ]; then
-    /usr/bin/time -l "$@" 2>"$dir/time" >/dev/null
+    to_output /usr/bin/time -l "$@" 2>"$dir/time"
     awk '/maximum resident set size/ { printf "%d\n", $1 / 1024 }' "$dir/time"
   else
-    /usr/bin/time -v "$@" 2>"$dir/time" >/dev/null
+    to_output /usr/bin/time -v "$@" 2>"$dir/time"
     awk -F': ' '/Maximum resident set size/ { print $2 }' "$dir/time"
   fi
 }
 
-# JSON mode must pass the result through byte for byte, as the floor does.
+# JSON mode must pass the result through byte for byte, as the floor does, to a file and through
+# a pipe.
 same_output() {
   "$floor" "$sock" search >"$dir/floor.out"
   "$olvek" --socket "$sock" --json search x >"$dir/olvek.out"
   cmp -s "$dir/floor.out" "$dir/olvek.out" || { echo "olvek changed the result" >&2; exit 1; }
+  "$olvek" --socket "$sock" --json search x | cat >"$dir/olvek.out"
+  cmp -s "$dir/floor.out" "$dir/olvek.out" || { echo "olvek changed the piped result" >&2; exit 1; }
 }
 
 cores=$(nproc 2>/dev/null || sysctl -n hw.ncpu)
@@ -64,19 +75,20 @@ if ! command -v taskset >/dev/null || ! taskset -c 0,1 true 2>/dev/null; then
 fi
 echo
 
-printf '| %-22s | %5s | %5s | %6s | %10s | %10s | %11s | %11s | %8s |\n' scenario cores pairs \
+printf '| %-25s | %5s | %5s | %6s | %10s | %10s | %11s | %11s | %8s |\n' scenario cores pairs \
   ratio "floor ms" "olvek ms" "floor peak" "olvek peak" "peak/MiB"
-printf '|%s|\n' "------------------------|-------|-------|--------|------------|------------|-------------|-------------|----------"
+printf '|%s|\n' "---------------------------|-------|-------|--------|------------|------------|-------------|-------------|----------"
 
 # One line of the table: NAME CORES PAIRS MEGABYTES, with the two command lines in the arrays
-# floor_run and olvek_run.
+# floor_run and olvek_run, writing where `output` says.
 measure() {
-  local name=$1 on=$2 count=$3 mb=$4 ratio floor_ms olvek_ms floor_kb olvek_kb per_mib=-
-  read -r ratio floor_ms olvek_ms < <("$pairs" "$count" "${floor_run[@]}" -- "${olvek_run[@]}")
+  local name=$1 on=$2 count=$3 mb=$4 ratio floor_ms olvek_ms floor_kb olvek_kb per_mib=- piped=
+  [ "$output" = pipe ] && piped=--pipe
+  read -r ratio floor_ms olvek_ms < <("$pairs" $piped "$count" "${floor_run[@]}" -- "${olvek_run[@]}")
   floor_kb=$(peak_kb "${floor_run[@]}")
   olvek_kb=$(peak_kb "${olvek_run[@]}")
   [ "$mb" -gt 0 ] && per_mib=$(awk -v kb="$olvek_kb" -v mb="$mb" 'BEGIN { printf "%.2f", kb / 1024 / mb }')
-  printf '| %-22s | %5s | %5d | %5.2fx | %10.2f | %10.2f | %8d kB | %8d kB | %8s |\n' "$name" "$on" \
+  printf '| %-25s | %5s | %5d | %5.2fx | %10.2f | %10.2f | %8d kB | %8d kB | %8s |\n' "$name" "$on" \
     "$count" "$ratio" "$floor_ms" "$olvek_ms" "$floor_kb" "$olvek_kb" "$per_mib"
 }
 
@@ -100,12 +112,18 @@ search_row() {
   row "search $mb MiB, $mode" "$count" "$mb"
 }
 
-serve search 1
-same_output
-search_row 1 json 200
-serve search 64
-same_output
-search_row 64 json 25
+# A JSON search's lines to /dev/null, then to a pipe: MEGABYTES PAIRS.
+json_rows() {
+  serve search "$1"
+  same_output
+  search_row "$1" json "$2"
+  output=pipe
+  row "search $1 MiB, json, pipe" "$2" "$1"
+  output=null
+}
+
+json_rows 1 200
+json_rows 64 25
 serve nested 1
 same_output
 floor_run=("$floor" "$sock" search) olvek_run=("$olvek" --socket "$sock" --json search x)

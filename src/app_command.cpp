@@ -7,6 +7,7 @@
 
 #include "args/params.hpp"
 #include "fail.hpp"
+#include "pipe_lending.hpp"
 #include "resolve_socket.hpp"
 #include "rpc/session.hpp"
 #include "rpc/wire.hpp"
@@ -60,9 +61,9 @@ std::optional<text::Tape> result_tape(rpc::ResultText& result) {
 // ignored: a reader that went away does not change the outcome.
 void write_result(args::Command command, bool json, rpc::ResultText& result, Writer& out) {
   if (json) {
-    // A short result and its line feed go out in one write; a long one goes out straight from
-    // the store.
-    out.write(result.view());
+    // A short result and its line feed go out in one write; a long one is lent to a pipe, or
+    // goes out straight from the store.
+    write_result_bytes(result, out);
     out.write("\n");
     out.flush();
     return;

@@ -16,6 +16,14 @@ namespace rpc {
 // not copyable.
 class ReadStore {
  public:
+  // Whether the block is a mapping of its own, which nothing but the store writes into and which
+  // is unmapped, never freed, at the end (Linux): only such pages may be lent to a pipe.
+#ifdef __linux__
+  static constexpr bool own_mapping = true;
+#else
+  static constexpr bool own_mapping = false;
+#endif
+
   ReadStore() = default;
   ReadStore(ReadStore&& other) noexcept;
   ReadStore& operator=(ReadStore&& other) noexcept;
@@ -43,8 +51,10 @@ class ReadStore {
 };
 
 // What the store asks for the pages of a block of `capacity` bytes. A small block is populated
-// ahead, in one call instead of a fault per page; a large one goes on huge pages, but only past
-// 40 MiB, where rounding up to a 2 MiB page adds at most a twentieth to the memory it takes.
+// ahead, in one call instead of a fault per page, from 64 KiB: below, a fresh mapping of a few
+// pages took longer populated than faulted (every call's two first blocks are such); a large
+// block goes on huge pages, but only past 40 MiB, where rounding up to a 2 MiB page adds at most
+// a twentieth to the memory it takes.
 PageAdvice store_advice(std::size_t capacity);
 
 // The tape of a reply line, and the index on it of the result's node.
@@ -54,7 +64,8 @@ struct LineTape {
 };
 
 // The result text of a reply, cut out of the store it was read into by offsets, never copied;
-// with the tape of its reply line when one was put down.
+// with the tape of its reply line when one was put down. Its bytes are never written again: the
+// store is only read from here on, until it is released.
 class ResultText {
  public:
   ResultText(ReadStore store, std::size_t offset, std::size_t size,

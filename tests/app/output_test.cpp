@@ -1,6 +1,7 @@
 // Standard output that fails or is slow: a write that fails, a reader that left, a non-blocking
 // pipe drained slowly.
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -76,6 +77,92 @@ TEST_F(AppTest, ReaderThatLeftChangesNothing) {
   auto job = piped({"status"});
   job.stdout_broken = true;
   expect_outcome(support::launch(job), {"", "", 0});
+}
+
+// A JSON string of exactly `size` bytes whose every position reads differently, so a page lost,
+// repeated or changed shows.
+std::string numbered(std::size_t size) {
+  std::string body;
+  for (std::size_t i = 0; body.size() < size; ++i) body += std::to_string(i) + ' ';
+  body.resize(size - 2);
+  return "\"" + body + "\"";
+}
+
+// How a piped result is read. On Linux its pages are lent to the pipe, which keeps them, not
+// copies, until they are read.
+struct PipeReader {
+  const char* name;
+  std::optional<int> pipe_size;
+  std::size_t read_size;
+  bool nonblocking;
+  bool after_exit;
+};
+
+void PrintTo(const PipeReader& reader, std::ostream* out) { *out << reader.name; }
+
+const PipeReader pipe_readers[] = {
+    {"AsItComes", std::nullopt, 65536, false, false},
+    // A pipe of one page taken a little at a time: every splice stops short and waits.
+    {"SlowlyFromOnePage", 4096, 1000, false, false},
+    {"SlowlyFromOnePageNonBlocking", 4096, 1000, true, false},
+    // Not a byte read before the program has ended: what it lent must outlive its store, and
+    // nothing may have written into it since.
+    {"AfterTheProgramEnded", 1 << 20, 65536, false, true},
+};
+
+class PipedResultTest : public AppTest, public testing::WithParamInterface<PipeReader> {
+ protected:
+  void SetUp() override {
+#ifndef __linux__
+    if (GetParam().after_exit) GTEST_SKIP() << "only Linux makes a pipe hold a whole result";
+#endif
+  }
+};
+
+TEST_P(PipedResultTest, ArrivesExactlyAtEverySize) {
+  const PipeReader& reader = GetParam();
+  constexpr std::size_t page = 4096;
+  constexpr std::size_t pipe_capacity = 65536;
+  // Where the result begins in the reply line, and so in the store that is lent.
+  const std::size_t offset = FakeApp::reply(2, "").size() - 2;
+  const std::size_t sizes[] = {
+      2,
+      page - offset - 1,
+      page - offset,
+      page - offset + 1,
+      page,
+      pipe_capacity - 1,
+      pipe_capacity,
+      pipe_capacity + 1,
+      // Past what the pipe holds, read after the end or not: the pipe is then made to hold it.
+      (std::size_t{1} << 19) + 3,
+  };
+  for (const std::size_t size : sizes) {
+    SCOPED_TRACE(size);
+    const std::string result = numbered(size);
+    serve(FakeApp::answering(result));
+    auto job = piped({"search", "x"});
+    job.stdout_pipe_size = reader.pipe_size;
+    job.stdout_read_size = reader.read_size;
+    job.stdout_nonblocking = reader.nonblocking;
+    job.stdout_read_after_exit = reader.after_exit;
+    expect_outcome(support::launch(job), {result + "\n", "", 0});
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stdout, PipedResultTest, testing::ValuesIn(pipe_readers),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(AppTest, ReaderThatLeavesMidResultChangesNothing) {
+  // Far more than a pipe holds: the reader goes while the result is still being written.
+  const std::string result = numbered(4 << 20);
+  serve(FakeApp::answering(result));
+  auto job = piped({"search", "x"});
+  job.stdout_read_limit = 100000;
+  const auto r = support::launch(job);
+  EXPECT_TRUE(result.starts_with(r.out));
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.exit_code, 0);
 }
 
 TEST_F(AppTest, NonBlockingOutputGetsTheWholeResult) {

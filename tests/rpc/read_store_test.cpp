@@ -16,7 +16,8 @@ void put(ReadStore& store, const std::string& bytes) {
 }
 
 TEST(ReadStore, KeepsItsBytesAcrossGrowth) {
-  // Past 40 MiB, so the block is populated ahead, then left alone, then on huge pages.
+  // Past 40 MiB, so the block is left alone while it is a few pages, then populated ahead, then
+  // left alone, then on huge pages.
   ReadStore store;
   std::string all;
   for (std::size_t piece = 1; all.size() < (std::size_t{41} << 20); piece *= 3) {
@@ -33,9 +34,10 @@ TEST(ReadStore, AdvisesByItsSize) {
     std::size_t capacity;
     PageAdvice advice;
   } cases[] = {
-      {8192, PageAdvice::populate},     {2 * mib - 1, PageAdvice::populate},
-      {2 * mib, PageAdvice::none},      {40 * mib, PageAdvice::none},
-      {40 * mib + 1, PageAdvice::huge}, {256 * mib, PageAdvice::huge},
+      {8192, PageAdvice::none},          {64 * 1024 - 1, PageAdvice::none},
+      {64 * 1024, PageAdvice::populate}, {2 * mib - 1, PageAdvice::populate},
+      {2 * mib, PageAdvice::none},       {40 * mib, PageAdvice::none},
+      {40 * mib + 1, PageAdvice::huge},  {256 * mib, PageAdvice::huge},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(store_advice(c.capacity), c.advice) << c.capacity;

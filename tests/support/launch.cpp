@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
@@ -17,10 +18,11 @@
 namespace support {
 namespace {
 
-// Appends what is readable on `fd`; false once it has ended (EOF, or EIO on a pty master).
-bool drain(int fd, std::string& into) {
+// Appends what is readable on `fd`, at most `most` bytes; false once it has ended (EOF, or EIO
+// on a pty master).
+bool drain(int fd, std::string& into, std::size_t most = 65536) {
   char buffer[65536];
-  const ssize_t n = ::read(fd, buffer, sizeof buffer);
+  const ssize_t n = ::read(fd, buffer, std::min(most, sizeof buffer));
   if (n > 0) {
     into.append(buffer, static_cast<std::size_t>(n));
     return true;
@@ -61,6 +63,9 @@ Result launch(const Launch& job) {
   // Gone before the child starts, so every write to stdout meets a broken pipe.
   if (job.stdout_broken) ::close(out.read);
   if (job.stdout_nonblocking) ::fcntl(out.write, F_SETFL, O_NONBLOCK);
+#ifdef F_SETPIPE_SZ
+  if (job.stdout_pipe_size) ::fcntl(out.write, F_SETPIPE_SZ, *job.stdout_pipe_size);
+#endif
   const int out_mode = job.stdout_read_only ? O_RDONLY : O_WRONLY;
   const int out_file =
       job.stdout_file ? ::open(job.stdout_file->c_str(), out_mode | O_CLOEXEC) : -1;
@@ -98,6 +103,7 @@ Result launch(const Launch& job) {
   ::close(err.write);
   if (out_file >= 0) ::close(out_file);
   bool out_open = !job.stdout_broken, err_open = true;
+  bool out_closed = job.stdout_broken;
   if (job.stdin_terminal) {
     ::close(in.write);  // the pty's slave side; the master stays open, silent, until the end
   } else {
@@ -119,10 +125,18 @@ Result launch(const Launch& job) {
       break;
     }
     pollfd fds[3] = {{out.read, POLLIN, 0}, {err.read, POLLIN, 0}, {in_fd, POLLOUT, 0}};
-    if (!out_open) fds[0].fd = -1;
+    // stderr ends only with the program, so until then stdout waits when it is read after it.
+    if (!out_open || (job.stdout_read_after_exit && err_open)) fds[0].fd = -1;
     if (!err_open) fds[1].fd = -1;
     if (::poll(fds, 3, 100) < 0 && errno != EINTR) break;
-    if (fds[0].revents != 0) out_open = drain(out.read, result.out);
+    if (fds[0].revents != 0) {
+      out_open = drain(out.read, result.out, job.stdout_read_size);
+      if (out_open && job.stdout_read_limit && result.out.size() >= *job.stdout_read_limit) {
+        ::close(out.read);
+        out_open = false;
+        out_closed = true;
+      }
+    }
     if (fds[1].revents != 0) err_open = drain(err.read, result.err);
     if (in_fd >= 0 && fds[2].revents != 0) {
       const ssize_t n = ::write(in_fd, job.input.data() + written, job.input.size() - written);
@@ -137,7 +151,7 @@ Result launch(const Launch& job) {
   if (in_fd >= 0) ::close(in_fd);
   int status = 0;
   ::waitpid(pid, &status, 0);
-  if (!job.stdout_broken) ::close(out.read);
+  if (!out_closed) ::close(out.read);
   ::close(err.read);
   if (job.stdin_terminal) ::close(in.read);
   result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

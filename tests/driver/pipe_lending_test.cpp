@@ -1,0 +1,75 @@
+#include "pipe_lending.hpp"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include "support/posix.hpp"
+
+namespace {
+
+// A result of `text` alone, in a store of its own, as a session hands it out.
+rpc::ResultText result_of(const std::string& text) {
+  rpc::ReadStore store;
+  store.reserve(text.size());
+  std::memcpy(store.free_space(), text.data(), text.size());
+  store.commit(text.size());
+  return {std::move(store), 0, text.size()};
+}
+
+// Up to 4096 bytes of what `fd` holds now, without waiting for more.
+std::string read_some(int fd) {
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+  char buffer[4096];
+  const ssize_t n = ::read(fd, buffer, sizeof buffer);
+  return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
+}
+
+// A pipe closed with the test.
+struct OwnedPipe : support::Pipe {
+  OwnedPipe() : support::Pipe(support::cloexec_pipe()) {}
+  ~OwnedPipe() {
+    ::close(read);
+    ::close(write);
+  }
+};
+
+TEST(LendToPipe, LendsToAPipeOpenForWritingOnLinux) {
+  OwnedPipe pipe;
+  const auto result = result_of(R"({"hits":[]})");
+#ifdef __linux__
+  EXPECT_EQ(lend_to_pipe(pipe.write, result), result.view().size());
+  EXPECT_EQ(read_some(pipe.read), result.view());
+#else
+  EXPECT_EQ(lend_to_pipe(pipe.write, result), 0u);
+#endif
+}
+
+TEST(LendToPipe, LeavesAPipesReadEndAlone) {
+  // vmsplice on the read end would fill the result's memory from the pipe and lose its bytes.
+  OwnedPipe pipe;
+  ASSERT_EQ(::write(pipe.write, "abc", 3), 3);
+  const auto result = result_of("123");
+  EXPECT_EQ(lend_to_pipe(pipe.read, result), 0u);
+  EXPECT_EQ(result.view(), "123");
+  EXPECT_EQ(read_some(pipe.read), "abc");
+}
+
+TEST(LendToPipe, LendsNothingToAFile) {
+  const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(null, 0);
+  EXPECT_EQ(lend_to_pipe(null, result_of("[]")), 0u);
+  ::close(null);
+}
+
+TEST(WriteResultBytes, WritesToAWriterOfAnyKind) {
+  StringWriter out;
+  write_result_bytes(result_of(R"({"ok":true})"), out);
+  EXPECT_EQ(out.text(), R"({"ok":true})");
+}
+
+}  // namespace
