@@ -8,7 +8,7 @@
 
 #include "rpc/json_reader.hpp"
 #include "rpc/reply.hpp"
-#include "rpc/utf8.hpp"
+#include "util/utf8.hpp"
 
 namespace {
 
@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto members = rpc::split_members(text);
   const auto value = rpc::parse_value(text);
 
-  check(!valid || rpc::utf8_valid(text));
+  check(!valid || util::utf8_valid(text));
   check(members.has_value() == (valid && starts_with_object(text)));
   check(!value || valid);
   if (members && value) check_members_match(*members, *value);

@@ -24,7 +24,7 @@ Peer::Peer() {
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
   std::memcpy(address.sun_path, m_path.c_str(), m_path.size() + 1);
-  m_listener = rpc::Fd(::socket(AF_UNIX, SOCK_STREAM, 0));
+  m_listener = util::Fd(::socket(AF_UNIX, SOCK_STREAM, 0));
   check(m_listener.get() >= 0);
   check(::bind(m_listener.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0);
   check(::listen(m_listener.get(), 1) == 0);
@@ -35,8 +35,8 @@ Peer::~Peer() {
   ::rmdir(m_folder.c_str());
 }
 
-rpc::Fd Peer::answer(std::string_view bytes) const {
-  rpc::Fd app(::accept(m_listener.get(), nullptr, nullptr));
+util::Fd Peer::answer(std::string_view bytes) const {
+  util::Fd app(::accept(m_listener.get(), nullptr, nullptr));
   check(app.get() >= 0);
   check(::fcntl(app.get(), F_SETFL, O_NONBLOCK) == 0);
   while (!bytes.empty()) {
@@ -49,7 +49,7 @@ rpc::Fd Peer::answer(std::string_view bytes) const {
 }
 
 int Peer::lowest_free_descriptor() const {
-  const rpc::Fd probe(::dup(m_listener.get()));
+  const util::Fd probe(::dup(m_listener.get()));
   return probe.get();
 }
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "rpc/fd.hpp"
+#include "util/fd.hpp"
 
 namespace fuzz {
 
@@ -29,7 +29,7 @@ class Peer {
 
   // Accepts the waiting connection and sends `bytes` on it, as many as the socket takes without
   // waiting, then the end of the stream. What the session writes is left unread.
-  rpc::Fd answer(std::string_view bytes) const;
+  util::Fd answer(std::string_view bytes) const;
 
   // The lowest free descriptor: the same after a run as before it, unless the run leaked one.
   int lowest_free_descriptor() const;
@@ -37,7 +37,7 @@ class Peer {
  private:
   std::string m_folder;
   std::string m_path;
-  rpc::Fd m_listener;
+  util::Fd m_listener;
 };
 
 }  // namespace fuzz

@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "args/command.hpp"
-#include "rpc/utf8.hpp"
 #include "text/render.hpp"
 #include "text/visible.hpp"
+#include "util/utf8.hpp"
 
 namespace {
 
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   for (std::size_t i = 0; i < args::command_count; ++i) {
     const std::string shown = text::render(static_cast<args::Command>(i), text);
-    check(rpc::utf8_valid(shown) && harmless(shown) && text::visible(shown) == shown);
+    check(util::utf8_valid(shown) && harmless(shown) && text::visible(shown) == shown);
   }
   // Whatever the bytes, what is shown of them is harmless too.
   check(harmless(text::visible(std::string(text))));

@@ -9,10 +9,10 @@
 
 #include "peer.hpp"
 #include "rpc/failure.hpp"
-#include "rpc/fd.hpp"
 #include "rpc/reply.hpp"
 #include "rpc/session.hpp"
-#include "rpc/utf8.hpp"
+#include "util/fd.hpp"
+#include "util/utf8.hpp"
 
 namespace {
 
@@ -22,18 +22,18 @@ using fuzz::Peer;
 void check_failure(const rpc::Failure& failure) {
   const int code = rpc::exit_code(failure.code);
   check(code >= 1 && code <= 6);
-  check(rpc::utf8_valid(failure.code) && rpc::utf8_valid(failure.message));
-  check(!failure.hint || rpc::utf8_valid(*failure.hint));
+  check(util::utf8_valid(failure.code) && util::utf8_valid(failure.message));
+  check(!failure.hint || util::utf8_valid(*failure.hint));
 }
 
 void play(const Peer& peer, std::string_view bytes) {
   auto session =
       rpc::Session::connect(peer.path(), {std::chrono::seconds(1), std::chrono::seconds(60)});
   check(session.has_value());
-  const rpc::Fd app = peer.answer(bytes);
+  const util::Fd app = peer.answer(bytes);
   const auto hello = session->hello();
   if (!hello) return check_failure(hello.error());
-  check(hello->protocol == 1 && rpc::utf8_valid(hello->app_version));
+  check(hello->protocol == 1 && util::utf8_valid(hello->app_version));
   const auto result = session->request("search", {{"query", "x"}});
   if (!result) return check_failure(result.error());
   check(rpc::valid_json(*result));

@@ -28,7 +28,7 @@ void play(const Peer& peer, args::Command command, std::string_view bytes) {
   auto session =
       rpc::Session::connect(peer.path(), {std::chrono::seconds(1), std::chrono::seconds(60)});
   check(session.has_value());
-  const rpc::Fd app = peer.answer(bytes);
+  const util::Fd app = peer.answer(bytes);
   if (!session->hello()) return;
   auto result = session->request(args::name(command), nlohmann::json::object(), true);
   if (!result) return;

@@ -1,6 +1,6 @@
 #include "env.hpp"
 
-#include "rpc/utf8.hpp"
+#include "util/utf8.hpp"
 
 std::string join_path(std::string_view left, std::string_view right) {
   std::string joined(left);
@@ -14,9 +14,9 @@ Env make_env(const char* home, const char* socket, bool stdout_is_terminal,
   Env env;
   if (home != nullptr && *home != '\0') {
     env.home = home;
-    if (rpc::utf8_valid(home)) env.data_dir = join_path(home, "Library/Application Support");
+    if (util::utf8_valid(home)) env.data_dir = join_path(home, "Library/Application Support");
   }
-  if (socket != nullptr && *socket != '\0' && rpc::utf8_valid(socket)) env.socket = socket;
+  if (socket != nullptr && *socket != '\0' && util::utf8_valid(socket)) env.socket = socket;
   env.stdout_is_terminal = stdout_is_terminal;
   env.stdin_is_terminal = stdin_is_terminal;
   return env;

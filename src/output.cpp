@@ -9,7 +9,7 @@
 #include <thread>
 #include <utility>
 
-#include "rpc/os_error.hpp"
+#include "util/os_error.hpp"
 
 OutputCalls system_output_calls() {
   return {[](int fd, const char* bytes, std::size_t size) { return ::write(fd, bytes, size); },
@@ -67,6 +67,6 @@ void Output::wait_writable() {
 }
 
 rpc::Failure output_failure(int error) {
-  return {"internal", "Couldn't write the output: " + rpc::os_error_text(error) + ".",
+  return {"internal", "Couldn't write the output: " + util::os_error_text(error) + ".",
           std::nullopt};
 }

@@ -5,9 +5,9 @@
 #include <cerrno>
 #include <cstdint>
 
-#include "rpc/os_error.hpp"
-#include "rpc/size_limit.hpp"
-#include "rpc/utf8.hpp"
+#include "util/os_error.hpp"
+#include "util/size_limit.hpp"
+#include "util/utf8.hpp"
 
 namespace {
 
@@ -24,9 +24,9 @@ std::expected<std::string, rpc::Failure> read_all(int in) {
     if (n == 0) return text;
     if (n < 0) {
       if (errno == EINTR) continue;
-      return std::unexpected(unreadable(rpc::os_error_text(errno)));
+      return std::unexpected(unreadable(util::os_error_text(errno)));
     }
-    if (text.size() + static_cast<std::size_t>(n) > rpc::max_message_size) {
+    if (text.size() + static_cast<std::size_t>(n) > util::max_message_size) {
       return std::unexpected(rpc::Failure{"usage", "The text on stdin is larger than 256 MiB.",
                                           "Pipe in a shorter text."});
     }
@@ -73,7 +73,7 @@ std::expected<std::string, rpc::Failure> read_stdin_text(std::string_view comman
   }
   auto text = read_all(in);
   if (!text) return std::unexpected(std::move(text).error());
-  if (!rpc::utf8_valid(*text)) {
+  if (!util::utf8_valid(*text)) {
     return std::unexpected(unreadable("stream did not contain valid UTF-8"));
   }
   if (text->ends_with("\r\n")) {

@@ -19,7 +19,7 @@ bool would_block() { return errno == EAGAIN || errno == EWOULDBLOCK || errno == 
 
 }  // namespace
 
-Connection::Connection(Fd socket, Clock::time_point deadline)
+Connection::Connection(util::Fd socket, Clock::time_point deadline)
     : m_socket(std::move(socket)), m_deadline(deadline) {}
 
 short Connection::events() const {

@@ -6,7 +6,7 @@
 
 #include "app.hpp"
 #include "error.hpp"
-#include "fd.hpp"
+#include "util/fd.hpp"
 
 namespace standin {
 
@@ -21,7 +21,7 @@ using Clock = std::chrono::steady_clock;
 // client that doesn't read costs at most one reply and one read of memory.
 class Connection {
  public:
-  Connection(Fd socket, Clock::time_point deadline);
+  Connection(util::Fd socket, Clock::time_point deadline);
 
   int fd() const { return m_socket.get(); }
   // The poll events to wait for: writable while a reply is unsent, else readable until
@@ -50,7 +50,7 @@ class Connection {
  private:
   void find_line();
 
-  Fd m_socket;
+  util::Fd m_socket;
   std::string m_in;
   std::size_t m_scanned = 0;  // m_in up to here holds no line feed
   std::size_t m_line_end = std::string::npos;

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "nonblocking.hpp"
+
 namespace standin {
 namespace {
 
@@ -32,7 +34,7 @@ std::expected<void, std::string> clear_stale(const std::string& path, const sock
   }
   if (!S_ISSOCK(info.st_mode))
     return std::unexpected(path + " exists and isn't a socket; not replacing it");
-  Fd probe(::socket(AF_UNIX, SOCK_STREAM, 0));
+  util::Fd probe(::socket(AF_UNIX, SOCK_STREAM, 0));
   if (!probe) return std::unexpected("can't create a socket: " + reason(errno));
   if (::connect(probe.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
     return std::unexpected("something is already listening on " + path +
@@ -45,7 +47,7 @@ std::expected<void, std::string> clear_stale(const std::string& path, const sock
 
 }  // namespace
 
-Listener::Listener(Fd fd, std::filesystem::path path, dev_t device, ino_t inode)
+Listener::Listener(util::Fd fd, std::filesystem::path path, dev_t device, ino_t inode)
     : m_fd(std::move(fd)), m_path(std::move(path)), m_device(device), m_inode(inode) {}
 
 Listener::~Listener() {
@@ -62,7 +64,7 @@ std::expected<Listener, std::string> Listener::open(const std::filesystem::path&
   if (!address) return std::unexpected(address.error());
   if (auto cleared = clear_stale(text, *address); !cleared) return std::unexpected(cleared.error());
 
-  Fd fd(::socket(AF_UNIX, SOCK_STREAM, 0));
+  util::Fd fd(::socket(AF_UNIX, SOCK_STREAM, 0));
   if (!fd || !set_nonblocking_cloexec(fd.get()))
     return std::unexpected("can't create a socket: " + reason(errno));
   // The socket file is for this user alone, like the app's.

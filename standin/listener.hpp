@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "fd.hpp"
+#include "util/fd.hpp"
 
 namespace standin {
 
@@ -24,9 +24,9 @@ class Listener {
   int fd() const { return m_fd.get(); }
 
  private:
-  Listener(Fd fd, std::filesystem::path path, dev_t device, ino_t inode);
+  Listener(util::Fd fd, std::filesystem::path path, dev_t device, ino_t inode);
 
-  Fd m_fd;
+  util::Fd m_fd;
   std::filesystem::path m_path;
   dev_t m_device;
   ino_t m_inode;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "connection.hpp"
+#include "nonblocking.hpp"
 #include "signals.hpp"
 
 namespace standin {
@@ -57,7 +58,7 @@ class Server {
 
   void accept_all(Clock::time_point now) {
     while (true) {
-      Fd client(::accept(m_listener.fd(), nullptr, nullptr));
+      util::Fd client(::accept(m_listener.fd(), nullptr, nullptr));
       if (!client) {
         if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
           m_accept_resumes = now + accept_pause;

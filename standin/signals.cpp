@@ -7,7 +7,7 @@
 #include <csignal>
 #include <cstring>
 
-#include "fd.hpp"
+#include "nonblocking.hpp"
 
 namespace standin {
 namespace {

@@ -3,7 +3,7 @@
 #include <expected>
 #include <string>
 
-#include "rpc/fd.hpp"
+#include "util/fd.hpp"
 
 namespace files {
 
@@ -34,7 +34,7 @@ class Folder {
  private:
   explicit Folder(int fd) : m_fd(fd) {}
 
-  rpc::Fd m_fd;
+  util::Fd m_fd;
 };
 
 }  // namespace files

@@ -11,7 +11,7 @@
 
 #include "files/folder.hpp"
 #include "files/signal_cleanup.hpp"
-#include "rpc/fd.hpp"
+#include "util/fd.hpp"
 
 namespace files {
 
@@ -62,7 +62,7 @@ class Temporary {
 
   int m_folder;
   std::string m_name;
-  rpc::Fd m_fd;
+  util::Fd m_fd;
   SignalCleanup* m_cleanup;
   bool m_placed = false;
 };

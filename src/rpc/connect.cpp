@@ -15,8 +15,8 @@
 
 #include "rpc/hints.hpp"
 #include "rpc/listener_user.hpp"
-#include "rpc/os_error.hpp"
-#include "rpc/utf8.hpp"
+#include "util/os_error.hpp"
+#include "util/utf8.hpp"
 
 namespace rpc {
 namespace {
@@ -24,7 +24,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 Failure cant_connect(int error) {
-  return unreachable("Can't connect to Olvek: " + os_error_text(error) + ".");
+  return unreachable("Can't connect to Olvek: " + util::os_error_text(error) + ".");
 }
 
 Failure connect_failure(int error, std::string_view path) {
@@ -35,7 +35,7 @@ Failure connect_failure(int error, std::string_view path) {
     case ECONNREFUSED:
       return unreachable("Olvek isn't answering: it's closed, or command line access is off.");
     case EINVAL:
-      return unreachable("The socket path is too long for this system: " + utf8_lossy(path));
+      return unreachable("The socket path is too long for this system: " + util::utf8_lossy(path));
     default: return cant_connect(error);
   }
 }
@@ -46,7 +46,7 @@ Failure foreign_listener() {
 }
 
 Failure setup_failure(int error) {
-  return {"internal", "Socket setup failed: " + os_error_text(error) + ".", std::nullopt};
+  return {"internal", "Socket setup failed: " + util::os_error_text(error) + ".", std::nullopt};
 }
 
 // The address of `path`, or none when it does not fit sun_path with its NUL, or holds a NUL.
@@ -61,12 +61,12 @@ std::optional<sockaddr_un> address_of(std::string_view path) {
 }
 
 // A stream socket that is closed on exec and reports a broken pipe as an error, not a signal.
-std::expected<Fd, int> stream_socket() {
+std::expected<util::Fd, int> stream_socket() {
 #ifdef SOCK_CLOEXEC
-  Fd socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  util::Fd socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
   if (socket.get() < 0) return std::unexpected(errno);
 #else
-  Fd socket(::socket(AF_UNIX, SOCK_STREAM, 0));
+  util::Fd socket(::socket(AF_UNIX, SOCK_STREAM, 0));
   if (socket.get() < 0 || ::fcntl(socket.get(), F_SETFD, FD_CLOEXEC) != 0) {
     return std::unexpected(errno);
   }
@@ -92,7 +92,7 @@ timeval timeval_of(std::chrono::nanoseconds timeout) {
 
 // Connects `socket`, bounded by its send time-out (which Linux applies while the app's queue of
 // connections is full). A signal's interruption is retried with what remains of the time-out.
-std::expected<void, int> connect_within(const Fd& socket, const sockaddr_un& address,
+std::expected<void, int> connect_within(const util::Fd& socket, const sockaddr_un& address,
                                         std::size_t path_size, std::chrono::nanoseconds timeout,
                                         const ConnectCalls& calls) {
   const auto deadline = Clock::now() + timeout;
@@ -126,12 +126,12 @@ bool try_again(int error, std::size_t tries, const sockaddr_un& address, Clock::
 }
 
 // The connection on `socket`, once its listener is known to be this user's or root's.
-std::expected<Connection, Failure> checked_connection(Fd socket) {
+std::expected<Connection, Failure> checked_connection(util::Fd socket) {
   // Anyone may bind a name in a shared folder first: the notes go only to this user's app.
   const auto listener = listener_uid(socket);
   if (!listener) return std::unexpected(setup_failure(listener.error()));
   if (!trusted_listener(*listener, ::geteuid())) return std::unexpected(foreign_listener());
-  Fd writer(::fcntl(socket.get(), F_DUPFD_CLOEXEC, 0));
+  util::Fd writer(::fcntl(socket.get(), F_DUPFD_CLOEXEC, 0));
   if (writer.get() < 0) return std::unexpected(setup_failure(errno));
   return Connection{std::move(socket), std::move(writer)};
 }
@@ -168,7 +168,7 @@ std::expected<Connection, Failure> connect_to(std::string_view path,
   }
 }
 
-std::expected<void, int> set_timeout(const Fd& socket, int option,
+std::expected<void, int> set_timeout(const util::Fd& socket, int option,
                                      std::chrono::nanoseconds timeout) {
   const timeval value = timeval_of(timeout);
   if (::setsockopt(socket.get(), SOL_SOCKET, option, &value, sizeof value) != 0) {

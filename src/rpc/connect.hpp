@@ -11,14 +11,14 @@
 #include <thread>
 
 #include "rpc/failure.hpp"
-#include "rpc/fd.hpp"
+#include "util/fd.hpp"
 
 namespace rpc {
 
 // A connected socket: the descriptor to read and its duplicate to write, both closed on exec.
 struct Connection {
-  Fd reader;
-  Fd writer;
+  util::Fd reader;
+  util::Fd writer;
 };
 
 // The pauses before each further try of a connect that the app refused while its queue of
@@ -57,7 +57,7 @@ std::expected<Connection, Failure> connect_to(std::string_view path,
 
 // Sets the time-out `option` (SO_RCVTIMEO or SO_SNDTIMEO) of `socket`; the error number on
 // failure.
-std::expected<void, int> set_timeout(const Fd& socket, int option,
+std::expected<void, int> set_timeout(const util::Fd& socket, int option,
                                      std::chrono::nanoseconds timeout);
 
 // The app_unreachable failure with `message` and the access hint.

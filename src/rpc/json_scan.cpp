@@ -9,7 +9,7 @@
 #include <string>
 
 #include "rpc/bit_stack.hpp"
-#include "rpc/utf8.hpp"
+#include "util/utf8.hpp"
 
 namespace rpc {
 namespace {
@@ -56,7 +56,7 @@ int hex_value(char c) {
 
 void append_utf8(std::string& out, char32_t cp) {
   char bytes[4];
-  out.append(bytes, encode_utf8(cp, bytes));
+  out.append(bytes, util::encode_utf8(cp, bytes));
 }
 
 // A pushdown automaton over the text: the stack of open containers is the only state that grows
@@ -280,7 +280,7 @@ class Scanner {
         continue;
       }
       if (c < 0x20) return false;
-      const std::size_t length = utf8_sequence_length(m_text, m_at);
+      const std::size_t length = util::utf8_sequence_length(m_text, m_at);
       if (length == 0) return false;
       if (decoded != nullptr) decoded->append(m_text, m_at, length);
       m_at += length;

@@ -7,7 +7,7 @@
 
 namespace rpc {
 
-std::expected<uid_t, int> listener_uid(const Fd& socket) {
+std::expected<uid_t, int> listener_uid(const util::Fd& socket) {
 #ifdef __APPLE__
   uid_t uid = 0;
   gid_t gid = 0;

@@ -53,14 +53,14 @@ void release(Block block) { std::free(block.data); }
 
 }  // namespace
 
-PageAdvice store_advice(std::size_t capacity) {
+util::PageAdvice store_advice(std::size_t capacity) {
   constexpr std::size_t populated_from = std::size_t{64} << 10;
   constexpr std::size_t populated_below = std::size_t{2} << 20;
   constexpr std::size_t huge_past = std::size_t{40} << 20;
-  if (capacity < populated_from) return PageAdvice::none;
-  if (capacity < populated_below) return PageAdvice::populate;
-  if (capacity > huge_past) return PageAdvice::huge;
-  return PageAdvice::none;
+  if (capacity < populated_from) return util::PageAdvice::none;
+  if (capacity < populated_below) return util::PageAdvice::populate;
+  if (capacity > huge_past) return util::PageAdvice::huge;
+  return util::PageAdvice::none;
 }
 
 ReadStore::ReadStore(ReadStore&& other) noexcept
@@ -85,7 +85,7 @@ void ReadStore::reserve(std::size_t capacity) {
   const Block block = grown({m_data, m_capacity}, capacity);
   m_data = block.data;
   m_capacity = block.capacity;
-  advise_pages(m_data, m_capacity, store_advice(m_capacity));
+  util::advise_pages(m_data, m_capacity, store_advice(m_capacity));
 }
 
 void ReadStore::drop_front(std::size_t count) {

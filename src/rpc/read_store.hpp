@@ -6,8 +6,8 @@
 #include <string_view>
 #include <utility>
 
-#include "rpc/page_advice.hpp"
 #include "rpc/tape_nodes.hpp"
+#include "util/page_advice.hpp"
 
 namespace rpc {
 
@@ -55,7 +55,7 @@ class ReadStore {
 // pages took longer populated than faulted (every call's two first blocks are such); a large
 // block goes on huge pages, but only past 40 MiB, where rounding up to a 2 MiB page adds at most
 // a twentieth to the memory it takes.
-PageAdvice store_advice(std::size_t capacity);
+util::PageAdvice store_advice(std::size_t capacity);
 
 // The tape of a reply line, and the index on it of the result's node.
 struct LineTape {

@@ -13,10 +13,10 @@
 #include "rpc/connect.hpp"
 #include "rpc/json_reader.hpp"
 #include "rpc/json_scan.hpp"
-#include "rpc/os_error.hpp"
 #include "rpc/reply.hpp"
-#include "rpc/utf8.hpp"
 #include "rpc/wire.hpp"
+#include "util/os_error.hpp"
+#include "util/utf8.hpp"
 
 namespace rpc {
 namespace {
@@ -103,7 +103,7 @@ std::expected<std::pair<std::size_t, std::size_t>, Failure> result_span(std::str
   const auto scanned = scan_json(line, {.members = &members, .tape = tape});
   // The scan refuses ill-formed UTF-8 too; only a refused line is checked again, to tell it.
   if (!scanned) {
-    return std::unexpected(utf8_valid(line) ? unreadable_reply() : io_failure(not_utf8));
+    return std::unexpected(util::utf8_valid(line) ? unreadable_reply() : io_failure(not_utf8));
   }
   depth = *scanned;
   if (const auto error = members.find("error"); error != members.end()) {
@@ -144,7 +144,8 @@ std::expected<Session, Failure> Session::connect(std::string_view path, Timeouts
                  deadline);
 }
 
-Session::Session(Fd reader, Fd writer, std::chrono::nanoseconds each_io, Clock::time_point deadline)
+Session::Session(util::Fd reader, util::Fd writer, std::chrono::nanoseconds each_io,
+                 Clock::time_point deadline)
     : m_each_io(each_io),
       m_deadline(deadline),
       m_writer(std::move(writer)),
@@ -250,11 +251,11 @@ std::expected<std::size_t, Failure> Session::read_line(bool reset_ends) {
       const auto length =
           static_cast<std::size_t>(static_cast<const char*>(feed) - m_store.data()) + 1;
       m_scanned = 0;
-      if (length - 1 > max_message_size) return std::unexpected(too_large());
+      if (length - 1 > util::max_message_size) return std::unexpected(too_large());
       return length;
     }
     m_scanned = size;
-    if (size > max_message_size) return std::unexpected(too_large());
+    if (size > util::max_message_size) return std::unexpected(too_large());
     auto more = fill();
     if (!more && reset_ends && more.error().number == ECONNRESET && m_store.size() > 0) {
       more = false;
@@ -272,7 +273,7 @@ std::expected<bool, IoError> Session::fill() {
     // Doubling, up to one byte past the longest line taken, which is enough to refuse it.
     constexpr std::size_t first = 8192;
     const std::size_t size = m_store.size();
-    m_store.reserve(size == 0 ? first : std::min(size * 2, max_message_size + 1));
+    m_store.reserve(size == 0 ? first : std::min(size * 2, util::max_message_size + 1));
   }
   for (;;) {
     if (auto narrowed = apply_deadline(SO_RCVTIMEO); !narrowed) {
@@ -301,7 +302,7 @@ Failure io_failure(IoError error) {
   if (error.number == ECONNRESET || error.number == EPIPE) return closed_unanswered();
   if (is_timeout(error.number)) return timed_out();
   const std::string text =
-      error.number != 0 ? os_error_text(error.number) : std::string(error.text);
+      error.number != 0 ? util::os_error_text(error.number) : std::string(error.text);
   return {"internal", "Socket error: " + text + ".", std::nullopt};
 }
 

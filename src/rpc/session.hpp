@@ -10,10 +10,10 @@
 #include <string_view>
 
 #include "rpc/failure.hpp"
-#include "rpc/fd.hpp"
 #include "rpc/read_store.hpp"
-#include "rpc/size_limit.hpp"
 #include "rpc/wire.hpp"
+#include "util/fd.hpp"
+#include "util/size_limit.hpp"
 
 namespace rpc {
 
@@ -56,7 +56,7 @@ class Session {
   // store the reply was read into; `with_tape`, also the tape of the reply line, put down by the
   // same pass that checks it, when the result nests no deeper than max_depth. When the app hangs
   // up while the request is being sent, an answer it sent first still counts. Fails with
-  // app_unreachable, timeout, internal (also for a reply line over max_message_size) or the
+  // app_unreachable, timeout, internal (also for a reply line over util::max_message_size) or the
   // app's own code.
   std::expected<ResultText, Failure> request(Request& request, bool with_tape = false);
 
@@ -67,7 +67,8 @@ class Session {
  private:
   using Clock = std::chrono::steady_clock;
 
-  Session(Fd reader, Fd writer, std::chrono::nanoseconds each_io, Clock::time_point deadline);
+  Session(util::Fd reader, util::Fd writer, std::chrono::nanoseconds each_io,
+          Clock::time_point deadline);
   std::expected<void, IoError> write_all(std::string_view bytes);
   // The length of the reply line at the front of the store, its line feed included; 0 when the
   // stream ended before any byte. With `reset_ends`, a reset after some bytes ends the line.
@@ -88,8 +89,8 @@ class Session {
   std::chrono::nanoseconds m_each_io;
   Clock::time_point m_deadline;
   // Declared so that destruction frees the store, then closes the reader, then the writer.
-  Fd m_writer;
-  Fd m_reader;
+  util::Fd m_writer;
+  util::Fd m_reader;
   ReadStore m_store;          // the reply being read, from its front, and what followed it
   std::size_t m_scanned = 0;  // bytes of the store already searched for a line feed
 };

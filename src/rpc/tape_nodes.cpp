@@ -5,7 +5,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "rpc/page_advice.hpp"
+#include "util/page_advice.hpp"
 
 namespace rpc {
 namespace {
@@ -16,7 +16,7 @@ T* grown(T* block, std::size_t count) {
   static_assert(std::is_trivially_copyable_v<T>, "blocks are moved by realloc");
   void* moved = std::realloc(static_cast<void*>(block), count * sizeof(T));
   if (moved == nullptr) throw std::bad_alloc();
-  advise_huge_pages(moved, count * sizeof(T));
+  util::advise_huge_pages(moved, count * sizeof(T));
   return static_cast<T*>(moved);
 }
 

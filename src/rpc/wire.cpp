@@ -7,7 +7,7 @@
 #include <string>
 
 #include "rpc/json_escape.hpp"
-#include "rpc/size_limit.hpp"
+#include "util/size_limit.hpp"
 
 namespace rpc {
 namespace {
@@ -103,7 +103,7 @@ void encode_rest(std::string_view method, const nlohmann::json& params, Sink& si
 std::expected<Request, Failure> Request::encode(std::string_view method,
                                                 const nlohmann::json& params) {
   // The line feed is not counted.
-  Counter counter(max_message_size + 1 - id_room);
+  Counter counter(util::max_message_size + 1 - id_room);
   encode_rest(method, params, counter);
   if (counter.full()) {
     return std::unexpected(

@@ -19,7 +19,7 @@ namespace rpc {
 class Request {
  public:
   // Null params (what `{}` makes) are written as the empty object. Fails with usage when the
-  // line, its line feed not counted, would be larger than max_message_size with any id; the
+  // line, its line feed not counted, would be larger than util::max_message_size with any id; the
   // encoding stops as soon as that is clear.
   static std::expected<Request, Failure> encode(std::string_view method,
                                                 const nlohmann::json& params);

@@ -7,8 +7,8 @@
 #include <array>
 #include <cerrno>
 
-#include "rpc/fd.hpp"
 #include "skill/failures.hpp"
+#include "util/fd.hpp"
 
 namespace skill {
 namespace {
@@ -37,8 +37,8 @@ std::expected<bool, int> holds(int fd, std::string_view content) {
 std::expected<bool, int> same_bytes(const files::Folder& folder, const std::string& name,
                                     const std::string& destination, std::string_view content,
                                     const Watcher& watch) {
-  const rpc::Fd fd(::openat(folder.fd(), name.c_str(),
-                            O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  const util::Fd fd(::openat(folder.fd(), name.c_str(),
+                             O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (fd.get() < 0) {
     if (errno == ELOOP) return false;  // a link took its place
     return std::unexpected(errno);

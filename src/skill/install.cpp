@@ -10,8 +10,8 @@
 #include "files/folder.hpp"
 #include "files/signal_cleanup.hpp"
 #include "files/temporary.hpp"
-#include "rpc/utf8.hpp"
 #include "skill/examine.hpp"
+#include "util/utf8.hpp"
 
 namespace skill {
 namespace {
@@ -220,7 +220,7 @@ rpc::Failure missing_dir(const std::optional<std::string>& home) {
   for (const std::string_view folder : skills_folders) {
     if (!home) break;
     const std::string path = join(*home, folder);
-    if (is_folder(path)) found.push_back(rpc::utf8_lossy(path));
+    if (is_folder(path)) found.push_back(util::utf8_lossy(path));
   }
   if (found.empty()) {
     return {"usage", std::string(message),

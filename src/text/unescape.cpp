@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "rpc/utf8.hpp"
+#include "util/utf8.hpp"
 
 namespace text {
 namespace {
@@ -88,7 +88,7 @@ char* unescape(std::string_view body, char* out) {
     } else if (is_high_surrogate(cp) || is_low_surrogate(cp)) {
       cp = 0xfffd;
     }
-    out = rpc::encode_utf8(cp, out);
+    out = util::encode_utf8(cp, out);
   }
   return out;
 }

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "rpc/utf8.hpp"
+#include "util/utf8.hpp"
 
 namespace text {
 namespace {
@@ -69,7 +69,7 @@ std::size_t sequence_length(std::string_view text, std::size_t at) {
   };
   if (lead >= 0xc2 && lead <= 0xdf) return continues(1) ? 2 : 0;
   if ((lead >= 0xe1 && lead <= 0xef) && lead != 0xed) return continues(1) && continues(2) ? 3 : 0;
-  return rpc::utf8_sequence_length(text, at);
+  return util::utf8_sequence_length(text, at);
 }
 
 // Whether the code point at `at` (a whole one: `at` follows whole code points) is shown as it

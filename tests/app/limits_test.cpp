@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/app_fixture.hpp"
-#include "rpc/size_limit.hpp"
+#include "util/size_limit.hpp"
 
 namespace app_test {
 namespace {
@@ -68,7 +68,7 @@ TEST_F(AppTest, StdinThatNeverEndsIsRefusedAtTheLimit) {
 
 TEST_F(AppTest, RequestOverTheLimitIsRefusedBeforeConnecting) {
   // Six bytes each once escaped: a text within stdin's own limit, a request past the line's.
-  const std::string text(rpc::max_message_size / 6 + 1, '\x01');
+  const std::string text(util::max_message_size / 6 + 1, '\x01');
   const Outcome refused =
       failed("usage", "The request would be larger than 256 MiB.", "Pipe in a shorter text.", 1);
   serve({});

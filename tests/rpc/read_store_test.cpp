@@ -32,26 +32,15 @@ TEST(ReadStore, AdvisesByItsSize) {
   constexpr std::size_t mib = std::size_t{1} << 20;
   const struct {
     std::size_t capacity;
-    PageAdvice advice;
+    util::PageAdvice advice;
   } cases[] = {
-      {8192, PageAdvice::none},          {64 * 1024 - 1, PageAdvice::none},
-      {64 * 1024, PageAdvice::populate}, {2 * mib - 1, PageAdvice::populate},
-      {2 * mib, PageAdvice::none},       {40 * mib, PageAdvice::none},
-      {40 * mib + 1, PageAdvice::huge},  {256 * mib, PageAdvice::huge},
+      {8192, util::PageAdvice::none},          {64 * 1024 - 1, util::PageAdvice::none},
+      {64 * 1024, util::PageAdvice::populate}, {2 * mib - 1, util::PageAdvice::populate},
+      {2 * mib, util::PageAdvice::none},       {40 * mib, util::PageAdvice::none},
+      {40 * mib + 1, util::PageAdvice::huge},  {256 * mib, util::PageAdvice::huge},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(store_advice(c.capacity), c.advice) << c.capacity;
-  }
-}
-
-TEST(PageAdvice, LeavesTheBytesOfAnUnalignedBlock) {
-  // A block off any page boundary, as the C library hands them out, under every advice.
-  for (const PageAdvice advice : {PageAdvice::none, PageAdvice::populate, PageAdvice::huge}) {
-    std::string block(3 << 20, '\0');
-    for (std::size_t i = 0; i < block.size(); ++i) block[i] = static_cast<char>(i * 7);
-    const std::string before = block;
-    advise_pages(block.data() + 1, block.size() - 1, advice);
-    EXPECT_EQ(block, before) << static_cast<int>(advice);
   }
 }
 

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "rpc/size_limit.hpp"
+#include "util/size_limit.hpp"
 
 namespace rpc {
 namespace {
@@ -90,12 +90,12 @@ TEST(RequestLine, TakesEachIdItIsSentWith) {
 TEST(RequestLine, HoldsAtMostTheLongestMessageWhateverItsId) {
   // Control characters take six bytes each once escaped: a line at the limit from a sixth of it.
   const std::size_t empty = request_line(longest_id, "append", {{"text", ""}}).size() - 1;
-  const std::size_t room = max_message_size - empty;
+  const std::size_t room = util::max_message_size - empty;
   const std::string at_limit = std::string(room / 6, '\x01') + std::string(room % 6, 'a');
   {
     auto request = Request::encode("append", {{"text", at_limit}});
     ASSERT_TRUE(request) << request.error().message;
-    EXPECT_EQ(request->line(longest_id).size(), max_message_size + 1);  // with its line feed
+    EXPECT_EQ(request->line(longest_id).size(), util::max_message_size + 1);  // with its line feed
   }
   for (const std::string& over : {at_limit + "a", "\"" + at_limit}) {
     const auto request = Request::encode("append", {{"text", over}});

@@ -14,9 +14,9 @@
 #include <string>
 
 #include "install_fixture.hpp"
-#include "rpc/fd.hpp"
 #include "skill/install.hpp"
 #include "support/temp_dir.hpp"
+#include "util/fd.hpp"
 
 namespace skill_test {
 namespace {
@@ -62,7 +62,7 @@ TEST(InstallDisk, FileOfAnotherSizeDiffersWithoutBeingRead) {
   const fs::path huge = temp.path() / "study/methods/quiz.md";
   fs::create_directories(huge.parent_path());
   {
-    const rpc::Fd fd(::open(huge.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+    const util::Fd fd(::open(huge.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
     ASSERT_GE(fd.get(), 0);
     if (::ftruncate(fd.get(), off_t{1} << 40) != 0) {
       GTEST_SKIP() << "this file system holds no sparse file of 1 TiB";
@@ -103,7 +103,7 @@ std::string install_on_a_full_file_system(const fs::path& at) {
   if (::mount("olvek-test", at.c_str(), "tmpfs", 0, "size=64k,mode=0755") != 0) return "no tmpfs";
   const fs::path filler = at / "filler";
   {
-    const rpc::Fd fd(::open(filler.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+    const util::Fd fd(::open(filler.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
     const std::string block(4096, 'x');
     while (::write(fd.get(), block.data(), block.size()) > 0) {
     }

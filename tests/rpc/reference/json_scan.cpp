@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "rpc/utf8.hpp"
+#include "util/utf8.hpp"
 
 namespace reference {
 namespace {
@@ -196,7 +196,7 @@ class Scanner {
       ++m_at;
     }
     // Escapes are ASCII, so checking the raw bytes checks every character the string holds.
-    if (!rpc::utf8_valid(m_text.substr(start, m_at - start))) return false;
+    if (!util::utf8_valid(m_text.substr(start, m_at - start))) return false;
     ++m_at;
     return true;
   }

@@ -1,11 +1,11 @@
-#include "rpc/os_error.hpp"
+#include "util/os_error.hpp"
 
 #include <cstring>
 
-namespace rpc {
+namespace util {
 
 std::string os_error_text(int error) {
   return std::string(std::strerror(error)) + " (os error " + std::to_string(error) + ")";
 }
 
-}  // namespace rpc
+}  // namespace util

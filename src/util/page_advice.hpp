@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-namespace rpc {
+namespace util {
 
 // What to ask of the system for the pages of a block about to be filled.
 enum class PageAdvice {
@@ -20,4 +20,4 @@ void advise_pages(const void* data, std::size_t size, PageAdvice advice);
 // Huge pages for a block larger than 2 MiB, nothing for a smaller one.
 void advise_huge_pages(const void* data, std::size_t size);
 
-}  // namespace rpc
+}  // namespace util

@@ -1,11 +1,11 @@
-#include "rpc/page_advice.hpp"
+#include "util/page_advice.hpp"
 
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdint>
 
-namespace rpc {
+namespace util {
 namespace {
 
 #ifdef __linux__
@@ -52,4 +52,4 @@ void advise_huge_pages(const void* data, std::size_t size) {
   advise_pages(data, size, size > small_block ? PageAdvice::huge : PageAdvice::none);
 }
 
-}  // namespace rpc
+}  // namespace util

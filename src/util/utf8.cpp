@@ -1,8 +1,8 @@
-#include "rpc/utf8.hpp"
+#include "util/utf8.hpp"
 
 #include <cstddef>
 
-namespace rpc {
+namespace util {
 
 char* encode_utf8(char32_t cp, char* out) {
   const auto byte = [&](char32_t b) { *out++ = static_cast<char>(b); };
@@ -83,4 +83,4 @@ std::string utf8_lossy(std::string_view bytes) {
   return out;
 }
 
-}  // namespace rpc
+}  // namespace util

@@ -4,18 +4,18 @@
 
 #include <utility>
 
-namespace rpc {
+namespace util {
 
 // Owns one file descriptor and closes it when destroyed. Movable, not copyable.
 class Fd {
  public:
   Fd() = default;
   explicit Fd(int fd) : m_fd(fd) {}
-  Fd(Fd&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+  Fd(Fd&& other) noexcept : m_fd(other.release()) {}
   Fd& operator=(Fd&& other) noexcept {
     if (this != &other) {
       close();
-      m_fd = std::exchange(other.m_fd, -1);
+      m_fd = other.release();
     }
     return *this;
   }
@@ -25,6 +25,10 @@ class Fd {
 
   // The descriptor, or -1 when none is owned.
   int get() const { return m_fd; }
+  explicit operator bool() const { return m_fd >= 0; }
+
+  // Gives up the descriptor unclosed, leaving none owned.
+  int release() { return std::exchange(m_fd, -1); }
 
  private:
   void close() {
@@ -35,4 +39,4 @@ class Fd {
   int m_fd = -1;
 };
 
-}  // namespace rpc
+}  // namespace util

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace rpc {
+namespace util {
 
 // Whether `bytes` is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
 bool utf8_valid(std::string_view bytes);
@@ -20,4 +20,4 @@ char* encode_utf8(char32_t cp, char* out);
 // `bytes` for display: every ill-formed sequence replaced by U+FFFD.
 std::string utf8_lossy(std::string_view bytes);
 
-}  // namespace rpc
+}  // namespace util
