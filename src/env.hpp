@@ -19,6 +19,3 @@ struct Env {
 
 // `home` and `socket` are the raw variables (null when unset).
 Env make_env(const char* home, const char* socket, bool stdout_is_terminal, bool stdin_is_terminal);
-
-// `left` and `right` joined with one "/", none added when `left` already ends with one.
-std::string join_path(std::string_view left, std::string_view right);

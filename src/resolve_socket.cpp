@@ -1,6 +1,7 @@
 #include "resolve_socket.hpp"
 
 #include "rpc/hints.hpp"
+#include "util/path.hpp"
 
 std::expected<std::string, rpc::Failure> resolve_socket(const args::GlobalFlags& flags,
                                                         const Env& env) {
@@ -17,6 +18,6 @@ std::expected<std::string, rpc::Failure> resolve_socket(const args::GlobalFlags&
                                         "Can't find Olvek's data folder: HOME isn't set.",
                                         std::string(rpc::access_hint)});
   }
-  const std::string app_folder = join_path(*env.data_dir, flags.dev ? "olvek-dev" : "olvek");
-  return join_path(join_path(app_folder, "cli"), "cli.sock");
+  const std::string app_folder = util::join_path(*env.data_dir, flags.dev ? "olvek-dev" : "olvek");
+  return util::join_path(util::join_path(app_folder, "cli"), "cli.sock");
 }

@@ -9,6 +9,7 @@
 #include "skill/bundle.hpp"
 #include "skill/install.hpp"
 #include "text/visible.hpp"
+#include "util/path.hpp"
 
 namespace {
 
@@ -49,7 +50,7 @@ std::string report(skill::Outcome outcome, const std::string& dir, bool json) {
     return text::visible(std::string(sentence(outcome)) + " (" + joined(names, ", ", as_is) +
                          ") in " + dir + "\n");
   }
-  return obj({{"path", quote(join_path(dir, skill::bundle().front().path))},
+  return obj({{"path", quote(util::join_path(dir, skill::bundle().front().path))},
               {"dir", quote(dir)},
               {"skills", "[" + joined(names, ",", quote) + "]"},
               {"outcome", quote(json_word(outcome))}}) +

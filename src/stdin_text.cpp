@@ -34,18 +34,6 @@ std::expected<std::string, rpc::Failure> read_all(int in) {
   }
 }
 
-// Decodes the code point at `at` of well-formed UTF-8 and moves past it.
-char32_t next_code_point(std::string_view s, std::size_t& at) {
-  const auto lead = static_cast<unsigned char>(s[at]);
-  std::size_t length = lead < 0x80 ? 1 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : 4;
-  char32_t cp = length == 1 ? lead : lead & (0x7f >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    cp = (cp << 6) | (static_cast<unsigned char>(s[at + i]) & 0x3f);
-  }
-  at += length;
-  return cp;
-}
-
 // Unicode's White_Space property.
 bool is_white_space(char32_t cp) {
   return (cp >= 0x09 && cp <= 0x0d) || cp == 0x20 || cp == 0x85 || cp == 0xa0 || cp == 0x1680 ||
@@ -56,7 +44,7 @@ bool is_white_space(char32_t cp) {
 bool blank(std::string_view text) {
   std::size_t at = 0;
   while (at < text.size()) {
-    if (!is_white_space(next_code_point(text, at))) return false;
+    if (!is_white_space(util::decode_utf8(text, at))) return false;
   }
   return true;
 }

@@ -1,15 +1,14 @@
 #include "rpc/json_scan.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "rpc/bit_stack.hpp"
 #include "util/utf8.hpp"
+#include "util/word_scan.hpp"
 
 namespace rpc {
 namespace {
@@ -20,25 +19,6 @@ enum class Expect { value, key, after_value };
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-constexpr std::uint64_t ones = 0x0101010101010101;
-constexpr std::uint64_t high_bits = 0x8080808080808080;
-
-// How many of the eight bytes at `at` are plain string bytes (printable ASCII other than '"' and
-// '\\') before the first that is not, tested together: a zero byte of `w ^ ones * c` marks a
-// byte equal to c, and subtracting ones * 0x20 sets the high bit of every byte below 0x20. A
-// borrow only carries toward later bytes, past a byte that is itself marked, so the first mark
-// is exact. The word is read in little-endian order on every machine, so "later" holds there too.
-std::size_t plain_prefix(const char* at) {
-  std::uint64_t w = 0;
-  std::memcpy(&w, at, sizeof w);
-  if constexpr (std::endian::native == std::endian::big) w = std::byteswap(w);
-  const auto zero_bytes = [](std::uint64_t x) { return (x - ones) & ~x; };
-  const std::uint64_t marks =
-      (zero_bytes(w ^ (ones * '"')) | zero_bytes(w ^ (ones * '\\')) | (w - ones * 0x20) | w) &
-      high_bits;
-  return static_cast<std::size_t>(std::countr_zero(marks)) / 8;
-}
 
 // The plain bytes at the end of a text, too few for a whole word: one at a time.
 bool is_plain(char c) {
@@ -292,7 +272,7 @@ class Scanner {
   // Moves past the plain bytes of a string body.
   void skip_plain() {
     while (m_at + sizeof(std::uint64_t) <= m_text.size()) {
-      const std::size_t plain = plain_prefix(m_text.data() + m_at);
+      const std::size_t plain = util::ascii_prefix<'"', '\\'>(m_text.data() + m_at);
       m_at += plain;
       if (plain < sizeof(std::uint64_t)) return;
     }
@@ -340,11 +320,11 @@ class Scanner {
     if (unit < 0) return false;
     m_at += 4;
     char32_t cp = static_cast<char32_t>(unit);
-    const bool high = unit >= 0xd800 && unit <= 0xdbff;
-    const bool low = unit >= 0xdc00 && unit <= 0xdfff;
+    const bool high = util::is_high_surrogate(cp);
+    const bool low = util::is_low_surrogate(cp);
     const long next = high && m_text.substr(m_at, 2) == "\\u" ? hex4(m_at + 2) : -1;
-    if (next >= 0xdc00 && next <= 0xdfff) {
-      cp = 0x10000 + ((cp - 0xd800) << 10) + static_cast<char32_t>(next - 0xdc00);
+    if (next >= 0 && util::is_low_surrogate(static_cast<char32_t>(next))) {
+      cp = util::combine_surrogates(cp, static_cast<char32_t>(next));
       m_at += 6;
     } else if (high || low) {
       cp = 0xfffd;

@@ -11,6 +11,7 @@
 #include "files/signal_cleanup.hpp"
 #include "files/temporary.hpp"
 #include "skill/examine.hpp"
+#include "util/path.hpp"
 #include "util/utf8.hpp"
 
 namespace skill {
@@ -33,17 +34,11 @@ struct Planned {
   Step step;
 };
 
-std::string join(std::string_view left, std::string_view right) {
-  std::string joined(left);
-  if (!joined.ends_with('/')) joined += '/';
-  joined += right;
-  return joined;
-}
-
 // The folder holding `relative`'s file, as shown in messages: `dir` itself for a top-level file.
 std::string parent_of(std::string_view dir, std::string_view relative) {
   const std::size_t slash = relative.rfind('/');
-  return slash == std::string_view::npos ? std::string(dir) : join(dir, relative.substr(0, slash));
+  return slash == std::string_view::npos ? std::string(dir)
+                                         : util::join_path(dir, relative.substr(0, slash));
 }
 
 std::string file_name(std::string_view relative) {
@@ -82,7 +77,7 @@ std::expected<std::optional<files::Folder>, rpc::Failure> open_parent(const file
   for (std::size_t start = 0, slash = relative.find('/'); at && slash != std::string_view::npos;
        start = slash + 1, slash = relative.find('/', start)) {
     const std::string name(relative.substr(start, slash - start));
-    const std::string path = join(dir, relative.substr(0, slash));
+    const std::string path = util::join_path(dir, relative.substr(0, slash));
     auto child = at->open_child(name);
     if (!child && child.error() == ENOENT && create) {
       const int made = at->make_child(name);
@@ -111,7 +106,7 @@ std::expected<std::vector<Planned>, rpc::Failure> check(const files::Folder& roo
                                                         bool force, const Watcher& watch) {
   std::vector<Planned> plan;
   for (const SkillFile& file : files) {
-    std::string destination = join(dir, file.path);
+    std::string destination = util::join_path(dir, file.path);
     auto parent = open_parent(root, dir, file.path, false, watch);
     if (!parent) return std::unexpected(std::move(parent).error());
     Step step = Step::New;
@@ -219,7 +214,7 @@ rpc::Failure missing_dir(const std::optional<std::string>& home) {
   std::vector<std::string> found;
   for (const std::string_view folder : skills_folders) {
     if (!home) break;
-    const std::string path = join(*home, folder);
+    const std::string path = util::join_path(*home, folder);
     if (is_folder(path)) found.push_back(util::utf8_lossy(path));
   }
   if (found.empty()) {

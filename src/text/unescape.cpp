@@ -60,9 +60,6 @@ const char* copy_to_backslash(const char* at, const char* end, char*& out) {
   return at;
 }
 
-bool is_high_surrogate(char32_t unit) { return unit >= 0xd800 && unit <= 0xdbff; }
-bool is_low_surrogate(char32_t unit) { return unit >= 0xdc00 && unit <= 0xdfff; }
-
 }  // namespace
 
 char* unescape(std::string_view body, char* out) {
@@ -81,11 +78,11 @@ char* unescape(std::string_view body, char* out) {
     at += 4;
     // A high surrogate pairs with the low one of an escape right after it; any other
     // surrogate stands alone.
-    if (is_high_surrogate(cp) && end - at >= 6 && at[0] == '\\' && at[1] == 'u' &&
-        is_low_surrogate(hex4(at + 2))) {
-      cp = 0x10000 + ((cp - 0xd800) << 10) + (hex4(at + 2) - 0xdc00);
+    if (util::is_high_surrogate(cp) && end - at >= 6 && at[0] == '\\' && at[1] == 'u' &&
+        util::is_low_surrogate(hex4(at + 2))) {
+      cp = util::combine_surrogates(cp, hex4(at + 2));
       at += 6;
-    } else if (is_high_surrogate(cp) || is_low_surrogate(cp)) {
+    } else if (util::is_high_surrogate(cp) || util::is_low_surrogate(cp)) {
       cp = 0xfffd;
     }
     out = util::encode_utf8(cp, out);

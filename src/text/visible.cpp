@@ -1,11 +1,10 @@
 #include "text/visible.hpp"
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "util/utf8.hpp"
+#include "util/word_scan.hpp"
 
 namespace text {
 namespace {
@@ -25,21 +24,6 @@ bool kept_control(std::string_view text, std::size_t at) {
   return c == '\t' || c == '\n' || (c == '\r' && at + 1 < text.size() && text[at + 1] == '\n');
 }
 
-// How many of the eight bytes at `at` are printable ASCII (0x20 to 0x7e) before the first that
-// is not: subtracting 0x20 from each sets the high bit of a byte below 0x20, adding 1 sets that
-// of DEL, and a byte of 0x80 or more has it already. A borrow or carry only starts at a byte
-// that is itself marked and moves toward later bytes, so the first mark is exact. The word is
-// read in little-endian order on every machine, so "later" holds there too.
-std::size_t printable_prefix(const char* at) {
-  constexpr std::uint64_t ones = 0x0101010101010101;
-  constexpr std::uint64_t high_bits = 0x8080808080808080;
-  std::uint64_t w = 0;
-  std::memcpy(&w, at, sizeof w);
-  if constexpr (std::endian::native == std::endian::big) w = std::byteswap(w);
-  const std::uint64_t marks = ((w - ones * 0x20) | (w + ones) | w) & high_bits;
-  return static_cast<std::size_t>(std::countr_zero(marks)) / 8;
-}
-
 // Whether the well-formed sequence of `length` bytes at `at` is a bidirectional control (the
 // embeddings, overrides and pops U+202A to U+202E, the isolates U+2066 to U+2069, the marks
 // U+200E, U+200F and U+061C) or a line or paragraph separator (U+2028, U+2029): each can make
@@ -49,18 +33,15 @@ bool reorders(std::string_view text, std::size_t at, std::size_t length) {
   // Each of these starts with D8 (U+061C) or E2: any other lead byte is told at once.
   if (text[at] != '\xe2' && text[at] != '\xd8') return false;
   if (length != 2 && length != 3) return false;
-  const auto bits = [&](std::size_t i, unsigned mask) {
-    return static_cast<char32_t>(static_cast<unsigned char>(text[at + i]) & mask);
-  };
-  const char32_t c = length == 2 ? bits(0, 0x1f) << 6 | bits(1, 0x3f)
-                                 : bits(0, 0x0f) << 12 | bits(1, 0x3f) << 6 | bits(2, 0x3f);
+  std::size_t end = at;
+  const char32_t c = util::decode_utf8(text, end);
   return c == 0x061c || c == 0x200e || c == 0x200f || (c >= 0x2028 && c <= 0x202e) ||
          (c >= 0x2066 && c <= 0x2069);
 }
 
 // The length of the well-formed UTF-8 sequence at `at`, or 0 when the bytes there are
 // ill-formed. Two bytes, and three for any code point but those after E0 and ED (which bound
-// the second byte), are told here, as they are most of what is not ASCII; the rest as rpc tells
+// the second byte), are told here, as they are most of what is not ASCII; the rest as util tells
 // them.
 std::size_t sequence_length(std::string_view text, std::size_t at) {
   const auto lead = static_cast<unsigned char>(text[at]);
@@ -91,7 +72,7 @@ std::size_t first_changed(std::string_view text) {
   std::size_t at = 0;
   while (at < text.size()) {
     if (at + 8 <= text.size()) {
-      const std::size_t printable = printable_prefix(text.data() + at);
+      const std::size_t printable = util::ascii_prefix<'\x7f'>(text.data() + at);
       at += printable;
       if (printable == 8) continue;
     }

@@ -51,6 +51,17 @@ std::size_t utf8_sequence_length(std::string_view s, std::size_t at) {
   return length;
 }
 
+char32_t decode_utf8(std::string_view bytes, std::size_t& at) {
+  const auto lead = static_cast<unsigned char>(bytes[at]);
+  const std::size_t length = lead < 0x80 ? 1 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : 4;
+  char32_t cp = length == 1 ? lead : lead & (0x7f >> length);
+  for (std::size_t i = 1; i < length; ++i) {
+    cp = (cp << 6) | (static_cast<unsigned char>(bytes[at + i]) & 0x3f);
+  }
+  at += length;
+  return cp;
+}
+
 bool utf8_valid(std::string_view bytes) {
   std::size_t at = 0;
   while (at < bytes.size()) {
