@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "json/tape.hpp"
 #include "text/render.hpp"
-#include "text/tape.hpp"
 
 namespace {
 
@@ -35,7 +35,7 @@ void BM_RenderSearch(benchmark::State& state) {
   const std::string text = search_result(static_cast<std::size_t>(state.range(0)));
   const text::Sink discard = [](std::string_view piece) { benchmark::DoNotOptimize(piece.data()); };
   for (auto _ : state) {
-    text::render(args::Command::Search, text::Tape::read(text), discard);
+    text::render(args::Command::Search, json::Tape::read(text), discard);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                           static_cast<std::int64_t>(text.size()));

@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
-#include "rpc/json_reader.hpp"
-#include "rpc/reply.hpp"
+#include "json/json_reader.hpp"
+#include "json/reply.hpp"
 #include "util/utf8.hpp"
 
 namespace {
@@ -28,11 +28,11 @@ bool library_lax_about(std::string_view text) {
 }
 
 // Each member's text reads as the same value as that member of the whole object.
-void check_members_match(const rpc::Members& members, const nlohmann::json& whole) {
+void check_members_match(const json::Members& members, const nlohmann::json& whole) {
   check(whole.is_object() && whole.size() == members.size());
   for (const auto& [key, text] : members) {
-    check(rpc::valid_json(text));
-    const auto member = rpc::parse_value(text);
+    check(json::valid_json(text));
+    const auto member = json::parse_value(text);
     check(member.has_value() && whole.contains(key) && *member == whole.at(key));
   }
 }
@@ -41,9 +41,9 @@ void check_members_match(const rpc::Members& members, const nlohmann::json& whol
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const bool valid = rpc::valid_json(text);
-  const auto members = rpc::split_members(text);
-  const auto value = rpc::parse_value(text);
+  const bool valid = json::valid_json(text);
+  const auto members = json::split_members(text);
+  const auto value = json::parse_value(text);
 
   check(!valid || util::utf8_valid(text));
   check(members.has_value() == (valid && starts_with_object(text)));

@@ -7,9 +7,9 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
+#include "json/reply.hpp"
 #include "peer.hpp"
 #include "rpc/failure.hpp"
-#include "rpc/reply.hpp"
 #include "rpc/session.hpp"
 #include "util/fd.hpp"
 #include "util/utf8.hpp"
@@ -36,7 +36,7 @@ void play(const Peer& peer, std::string_view bytes) {
   check(hello->protocol == 1 && util::utf8_valid(hello->app_version));
   const auto result = session->request("search", {{"query", "x"}});
   if (!result) return check_failure(result.error());
-  check(rpc::valid_json(*result));
+  check(json::valid_json(*result));
 }
 
 }  // namespace

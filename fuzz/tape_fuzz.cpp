@@ -11,10 +11,10 @@
 #include <string_view>
 
 #include "args/command.hpp"
+#include "json/tape.hpp"
 #include "peer.hpp"
 #include "rpc/session.hpp"
 #include "text/render.hpp"
-#include "text/tape.hpp"
 
 namespace {
 
@@ -35,8 +35,8 @@ void play(const Peer& peer, args::Command command, std::string_view bytes) {
   auto line = result->take_tape();
   // A result nested past the limit comes without a tape, and is read on its own either way.
   if (!line) return;
-  const std::optional<text::Tape> tape =
-      text::Tape::of(result->line(), std::move(line->nodes), line->result);
+  const std::optional<json::Tape> tape =
+      json::Tape::of(result->line(), std::move(line->nodes), line->result);
   std::string pieces;
   text::render(command, tape, [&](std::string_view piece) { pieces += piece; });
   check(pieces == text::render(command, result->view()));

@@ -7,13 +7,13 @@
 
 #include "args/params.hpp"
 #include "fail.hpp"
+#include "json/tape.hpp"
 #include "pipe_lending.hpp"
 #include "resolve_socket.hpp"
 #include "rpc/session.hpp"
 #include "rpc/wire.hpp"
 #include "stdin_text.hpp"
 #include "text/render.hpp"
-#include "text/tape.hpp"
 
 namespace {
 
@@ -51,10 +51,10 @@ std::expected<rpc::ResultText, rpc::Failure> ask_app(const std::string& socket,
 }
 
 // The result read from the tape of its reply line, or on its own when it came without one.
-std::optional<text::Tape> result_tape(rpc::ResultText& result) {
+std::optional<json::Tape> result_tape(rpc::ResultText& result) {
   auto line = result.take_tape();
-  if (!line) return text::Tape::read(result.view());
-  return text::Tape::of(result.line(), std::move(line->nodes), line->result);
+  if (!line) return json::Tape::read(result.view());
+  return json::Tape::of(result.line(), std::move(line->nodes), line->result);
 }
 
 // The result as the app wrote it (JSON), or rendered for a person (text). Write errors are

@@ -2,12 +2,12 @@
 
 #include <limits>
 
-#include "rpc/json_escape.hpp"
+#include "json/json_escape.hpp"
 
 std::string quote(std::string_view text) {
   constexpr std::size_t no_limit = std::numeric_limits<std::size_t>::max();
-  std::string out(rpc::escaped_size(text, no_limit) + 2, '"');
-  rpc::write_escaped(out.data() + 1, text);
+  std::string out(json::escaped_size(text, no_limit) + 2, '"');
+  json::write_escaped(out.data() + 1, text);
   return out;
 }
 

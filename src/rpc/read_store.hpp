@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "rpc/tape_nodes.hpp"
+#include "json/tape_nodes.hpp"
 #include "util/page_advice.hpp"
 
 namespace rpc {
@@ -59,7 +59,7 @@ util::PageAdvice store_advice(std::size_t capacity);
 
 // The tape of a reply line, and the index on it of the result's node.
 struct LineTape {
-  TapeNodes nodes;
+  json::TapeNodes nodes;
   std::uint32_t result;
 };
 

@@ -10,10 +10,10 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "json/json_reader.hpp"
+#include "json/json_scan.hpp"
+#include "json/reply.hpp"
 #include "rpc/connect.hpp"
-#include "rpc/json_reader.hpp"
-#include "rpc/json_scan.hpp"
-#include "rpc/reply.hpp"
 #include "rpc/wire.hpp"
 #include "util/os_error.hpp"
 #include "util/utf8.hpp"
@@ -77,7 +77,7 @@ std::string code_of(const nlohmann::json& details, std::optional<std::int64_t> n
 
 // The failure an error reply gives, from the text of its `error` member.
 Failure app_failure(std::string_view error_text) {
-  const auto error = parse_value(error_text);
+  const auto error = json::parse_value(error_text);
   if (!error) return unreadable_reply();
   const nlohmann::json& details = member(*error, "data");
   const nlohmann::json& code = member(details, "code");
@@ -97,10 +97,10 @@ Failure app_failure(std::string_view error_text) {
 // `tape`, the line is put on it too, and `depth` is set to the line's deepest nesting.
 std::expected<std::pair<std::size_t, std::size_t>, Failure> result_span(std::string_view line,
                                                                         std::uint64_t id,
-                                                                        TapeNodes* tape,
+                                                                        json::TapeNodes* tape,
                                                                         std::size_t& depth) {
-  Members members;
-  const auto scanned = scan_json(line, {.members = &members, .tape = tape});
+  json::Members members;
+  const auto scanned = json::scan_json(line, {.members = &members, .tape = tape});
   // The scan refuses ill-formed UTF-8 too; only a refused line is checked again, to tell it.
   if (!scanned) {
     return std::unexpected(util::utf8_valid(line) ? unreadable_reply() : io_failure(not_utf8));
@@ -114,7 +114,7 @@ std::expected<std::pair<std::size_t, std::size_t>, Failure> result_span(std::str
   if (reply_id == members.end() || result == members.end()) {
     return std::unexpected(unreadable_reply());
   }
-  const auto id_value = parse_value(reply_id->second);
+  const auto id_value = json::parse_value(reply_id->second);
   if (!id_value || !id_value->is_number_unsigned() || id_value->get<std::uint64_t>() != id) {
     return std::unexpected(unreadable_reply());
   }
@@ -124,11 +124,11 @@ std::expected<std::pair<std::size_t, std::size_t>, Failure> result_span(std::str
 
 // The index on `nodes`, the tape of a reply line, of the top-level member's value that starts
 // at `offset`: the result, where the later of duplicates is the one whose text was taken.
-std::uint32_t node_at(const TapeNodes& nodes, std::size_t offset) {
+std::uint32_t node_at(const json::TapeNodes& nodes, std::size_t offset) {
   std::uint32_t at = 1;
   for (; at < nodes[0].end; at = nodes.after(at + 1)) {
-    const TapeNode& value = nodes[at + 1];
-    const bool string = value.kind == TapeNode::Kind::string;
+    const json::TapeNode& value = nodes[at + 1];
+    const bool string = value.kind == json::TapeNode::Kind::string;
     if ((string ? value.begin - 1 : value.begin) == offset) break;
   }
   return at + 1;
@@ -154,7 +154,7 @@ Session::Session(util::Fd reader, util::Fd writer, std::chrono::nanoseconds each
 std::expected<Hello, Failure> Session::hello() {
   auto text = request("hello", {{"protocol", our_protocol}});
   if (!text) return std::unexpected(std::move(text).error());
-  const auto result = parse_value(text->view());
+  const auto result = json::parse_value(text->view());
   if (!result) {
     return std::unexpected(Failure{"internal", "Olvek sent an unreadable hello.", std::nullopt});
   }
@@ -182,7 +182,7 @@ std::expected<ResultText, Failure> Session::request(Request& request, bool with_
   }
   if (!line) return std::unexpected(std::move(line).error());
   if (*line == 0) return std::unexpected(closed_unanswered());
-  TapeNodes nodes;
+  json::TapeNodes nodes;
   // Reply lines hold a value every ten or twenty bytes: room for most at once.
   if (with_tape) nodes.reserve(*line / 8 + 1);
   std::size_t depth = 0;
@@ -194,7 +194,7 @@ std::expected<ResultText, Failure> Session::request(Request& request, bool with_
   // A result inside a line no deeper than one level past the limit is itself within it; deeper
   // lines are rare, and their result is read again on its own.
   std::optional<LineTape> tape;
-  if (with_tape && depth <= static_cast<std::size_t>(max_depth) + 1) {
+  if (with_tape && depth <= static_cast<std::size_t>(json::max_depth) + 1) {
     const std::uint32_t result = node_at(nodes, span->first);
     tape = LineTape{std::move(nodes), result};
   }
@@ -211,7 +211,7 @@ std::expected<std::size_t, Failure> Session::answer_before_close(IoError send_er
   if (!line || *line == 0) return std::unexpected(io_failure(send_error));
   const std::string_view text(m_store.data(), *line);
   // The split refuses ill-formed UTF-8 as well.
-  if (!split_members(text)) return std::unexpected(io_failure(send_error));
+  if (!json::split_members(text)) return std::unexpected(io_failure(send_error));
   return line;
 }
 

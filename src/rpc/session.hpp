@@ -54,8 +54,8 @@ class Session {
 
   // Sends `request` with the next id and gives the exact text of the reply's result, inside the
   // store the reply was read into; `with_tape`, also the tape of the reply line, put down by the
-  // same pass that checks it, when the result nests no deeper than max_depth. When the app hangs
-  // up while the request is being sent, an answer it sent first still counts. Fails with
+  // same pass that checks it, when the result nests no deeper than json::max_depth. When the app
+  // hangs up while the request is being sent, an answer it sent first still counts. Fails with
   // app_unreachable, timeout, internal (also for a reply line over util::max_message_size) or the
   // app's own code.
   std::expected<ResultText, Failure> request(Request& request, bool with_tape = false);

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "rpc/json_escape.hpp"
+#include "json/json_escape.hpp"
 #include "util/size_limit.hpp"
 
 namespace rpc {
@@ -21,7 +21,7 @@ class Counter {
   explicit Counter(std::size_t limit) : m_limit(limit) {}
   void raw(std::string_view text) { m_size += text.size(); }
   void string(std::string_view text) {
-    m_size += 2 + escaped_size(text, m_limit - std::min(m_size, m_limit));
+    m_size += 2 + json::escaped_size(text, m_limit - std::min(m_size, m_limit));
   }
   bool full() const { return m_size > m_limit; }
   std::size_t size() const { return m_size; }
@@ -41,7 +41,7 @@ class Writer {
   }
   void string(std::string_view text) {
     *m_at++ = '"';
-    m_at = write_escaped(m_at, text);
+    m_at = json::write_escaped(m_at, text);
     *m_at++ = '"';
   }
   bool full() const { return false; }

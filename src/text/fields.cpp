@@ -2,20 +2,22 @@
 
 namespace text {
 
-Value field(Value value, std::string_view key) { return value.member(key); }
+json::Value field(json::Value value, std::string_view key) { return value.member(key); }
 
-bool present(Value value, std::string_view key) { return value.has_member(key); }
+bool present(json::Value value, std::string_view key) { return value.has_member(key); }
 
-std::string_view string_field(Value value, std::string_view key) {
+std::string_view string_field(json::Value value, std::string_view key) {
   return value.member(key).string();
 }
 
-std::optional<std::uint64_t> count_field(Value value, std::string_view key) {
+std::optional<std::uint64_t> count_field(json::Value value, std::string_view key) {
   return value.member(key).count();
 }
 
-bool flag(Value value, std::string_view key) { return value.member(key).is_true(); }
+bool flag(json::Value value, std::string_view key) { return value.member(key).is_true(); }
 
-List list_field(Value value, std::string_view key) { return value.member(key).elements(); }
+json::List list_field(json::Value value, std::string_view key) {
+  return value.member(key).elements();
+}
 
 }  // namespace text

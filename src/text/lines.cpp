@@ -40,19 +40,19 @@ class Joined {
 };
 
 // The page title, then every string of the hit's path, joined by the crumb separator.
-void append_crumb(Rendering& out, Value page, Value path) {
+void append_crumb(Rendering& out, json::Value page, json::Value path) {
   out.append(page.member("title"));
-  for (const Value step : path.elements()) {
+  for (const json::Value step : path.elements()) {
     if (!step.is_string()) continue;
     out += crumb_separator;
     out.append(step);
   }
 }
 
-void append_hit(Rendering& out, std::uint64_t number, Value hit) {
+void append_hit(Rendering& out, std::uint64_t number, json::Value hit) {
   const auto members = hit.members(hit_keys);
-  const Value page = members[0], path = members[1], text = members[2], created_at = members[3],
-              matched = members[4], ref = members[5];
+  const json::Value page = members[0], path = members[1], text = members[2],
+                    created_at = members[3], matched = members[4], ref = members[5];
   out.number(number);
   out += ". ";
   out.append(text);
@@ -74,14 +74,14 @@ void append_hit(Rendering& out, std::uint64_t number, Value hit) {
 
 }  // namespace
 
-void hits(Rendering& out, List items) {
+void hits(Rendering& out, json::List items) {
   std::uint64_t number = 0;
-  for (const Value hit : items) append_hit(out, ++number, hit);
+  for (const json::Value hit : items) append_hit(out, ++number, hit);
 }
 
-void refs(Rendering& out, std::string_view label, List items) {
+void refs(Rendering& out, std::string_view label, json::List items) {
   bool first = true;
-  for (const Value item : items) {
+  for (const json::Value item : items) {
     if (!item.is_string()) continue;
     if (first) {
       out += label;
@@ -96,12 +96,13 @@ void refs(Rendering& out, std::string_view label, List items) {
 }
 
 void flags(Rendering& out, FlagMembers members) {
-  const Value task = members[0], guest = members[1], embed = members[2], mirror_of = members[3],
-              mirrors = members[4], masked = members[5], collapsed = members[6];
+  const json::Value task = members[0], guest = members[1], embed = members[2],
+                    mirror_of = members[3], mirrors = members[4], masked = members[5],
+                    collapsed = members[6];
   Joined items(out, " [", list_comma);
   if (task.is_string()) items.next().append(task);
   if (guest.is_true()) items.next() += "guest";
-  if (const Value title = embed.member("title"); title.is_string()) {
+  if (const json::Value title = embed.member("title"); title.is_string()) {
     items.next() += "embed: ";
     out.append(title);
   }
@@ -118,7 +119,7 @@ void flags(Rendering& out, FlagMembers members) {
   if (items.any()) out += ']';
 }
 
-void page_line(Rendering& out, Value page) {
+void page_line(Rendering& out, json::Value page) {
   static constexpr std::array<std::string_view, 6> keys = {"title",  "createdAt", "journal",
                                                            "blocks", "backlinks", "ref"};
   const auto [title_value, created_at, journal, blocks, backlinks, ref] = page.members(keys);

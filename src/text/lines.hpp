@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "json/tape.hpp"
 #include "text/rendering.hpp"
-#include "text/tape.hpp"
 
 // The recurring pieces of text output: search hits, ref lists, bullet flags and page lines.
 namespace text {
@@ -25,14 +25,14 @@ consteval std::array<std::string_view, N + flag_keys.size()> with_flag_keys(
   for (std::size_t i = 0; i < flag_keys.size(); ++i) keys[N + i] = flag_keys[i];
   return keys;
 }
-using FlagMembers = std::span<const Value, flag_keys.size()>;
+using FlagMembers = std::span<const json::Value, flag_keys.size()>;
 
 // Appends to `out` a two-line entry per hit in `items`, numbered from 1; nothing for no hits.
-void hits(Rendering& out, List items);
+void hits(Rendering& out, json::List items);
 
 // Appends to `out` the line "`label` ref, ref, ..." of the string elements of `items`, or
 // nothing when none of them is a string.
-void refs(Rendering& out, std::string_view label, List items);
+void refs(Rendering& out, std::string_view label, json::List items);
 
 // Appends the bracketed flags of a bullet, after a space (" [todo, guest]"), or nothing; given
 // the bullet's members named by flag_keys.
@@ -40,7 +40,7 @@ void flags(Rendering& out, FlagMembers members);
 
 // Appends the one-line description of a page: title, date, journal, bullet and link counts,
 // ref. Appends no line break.
-void page_line(Rendering& out, Value page);
+void page_line(Rendering& out, json::Value page);
 
 // Whether a creation date is shown beside `title`: when `created` is neither empty nor equal
 // to the title.

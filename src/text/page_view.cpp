@@ -18,8 +18,9 @@ constexpr std::uint64_t max_indent_levels = 100;
 
 // The ref of the bullet to mark. `focused` is only consulted when `focus` is absent, and
 // either one marks a bullet only when it is a string.
-std::optional<std::string_view> focus_ref(Value result) {
-  const Value chosen = present(result, "focus") ? field(result, "focus") : field(result, "focused");
+std::optional<std::string_view> focus_ref(json::Value result) {
+  const json::Value chosen =
+      present(result, "focus") ? field(result, "focus") : field(result, "focused");
   if (!chosen.is_string()) return std::nullopt;
   return chosen.string();
 }
@@ -29,9 +30,9 @@ constexpr std::size_t bullet_own_keys = 3;
 constexpr auto bullet_keys =
     with_flag_keys(std::array<std::string_view, bullet_own_keys>{"depth", "ref", "text"});
 
-void append_bullet(Rendering& out, Value bullet, std::optional<std::string_view> focus) {
+void append_bullet(Rendering& out, json::Value bullet, std::optional<std::string_view> focus) {
   const auto members = bullet.members(bullet_keys);
-  const Value depth_value = members[0], ref_value = members[1], text_value = members[2];
+  const json::Value depth_value = members[0], ref_value = members[1], text_value = members[2];
   const std::uint64_t depth = depth_value.count().value_or(0);
   out.spaces(2 * std::min(depth, max_indent_levels));
   const std::string_view ref = ref_value.string();
@@ -47,7 +48,7 @@ void append_bullet(Rendering& out, Value bullet, std::optional<std::string_view>
   out.end_line();
 }
 
-void append_linked(Rendering& out, Value linked) {
+void append_linked(Rendering& out, json::Value linked) {
   const std::uint64_t total = count_field(linked, "total").value_or(0);
   if (total == 0) return;
   out += "\nLinked references (";
@@ -56,10 +57,10 @@ void append_linked(Rendering& out, Value linked) {
   hits(out, list_field(linked, "hits"));
 }
 
-void append_windows(Rendering& out, List windows) {
+void append_windows(Rendering& out, json::List windows) {
   if (windows.empty()) return;
   out += "\nOpen windows:\n";
-  for (const Value window : windows) {
+  for (const json::Value window : windows) {
     out += "  ";
     out.append(field(window, "window"));
     out += ": ";
@@ -72,7 +73,7 @@ void append_windows(Rendering& out, List windows) {
 
 }  // namespace
 
-void page_view(Rendering& out, Value result) {
+void page_view(Rendering& out, json::Value result) {
   if (field(result, "window").is_string()) {
     out += "window: ";
     out.append(field(result, "window"));
@@ -84,7 +85,7 @@ void page_view(Rendering& out, Value result) {
     out.end_line();
   }
   const auto focus = focus_ref(result);
-  for (const Value bullet : list_field(result, "blocks")) append_bullet(out, bullet, focus);
+  for (const json::Value bullet : list_field(result, "blocks")) append_bullet(out, bullet, focus);
   if (field(result, "selection").is_string()) {
     out += "\nSelected: ";
     out.append(field(result, "selection"));

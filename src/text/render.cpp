@@ -4,36 +4,34 @@
 #include <optional>
 #include <string_view>
 
+#include "json/tape.hpp"
 #include "text/fields.hpp"
 #include "text/lines.hpp"
 #include "text/page_view.hpp"
 #include "text/rendering.hpp"
-#include "text/tape.hpp"
 
 namespace text {
 namespace {
 
-using nlohmann::json;
-
 // Status shows whatever the app reports, so every member is printed: strings bare, the rest
 // as compact JSON (invalid UTF-8 replaced rather than thrown on), in the JSON library's own
 // order and number format. Status results are small, so they are built as its values.
-void status(Rendering& out, Value result) {
+void status(Rendering& out, json::Value result) {
   if (!result.is_object()) return;
-  const json members = result.json();
+  const nlohmann::json members = result.json();
   for (const auto& [key, value] : members.items()) {
     out += key;
     out += ": ";
     if (value.is_string()) {
-      out += value.get_ref<const json::string_t&>();
+      out += value.get_ref<const nlohmann::json::string_t&>();
     } else {
-      out += value.dump(-1, ' ', false, json::error_handler_t::replace);
+      out += value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     }
     out.end_line();
   }
 }
 
-void search(Rendering& out, Value result) {
+void search(Rendering& out, json::Value result) {
   const auto found = list_field(result, "hits");
   if (!found.empty()) {
     hits(out, found);
@@ -44,14 +42,14 @@ void search(Rendering& out, Value result) {
   out += "\".\n";
 }
 
-void pages(Rendering& out, Value result) {
-  for (const Value page : list_field(result, "pages")) {
+void pages(Rendering& out, json::Value result) {
+  for (const json::Value page : list_field(result, "pages")) {
     page_line(out, page);
     out.end_line();
   }
 }
 
-void links(Rendering& out, Value result) {
+void links(Rendering& out, json::Value result) {
   out.number(count_field(result, "total").value_or(0));
   out += " linking to ";
   out.append(field(field(result, "page"), "title"));
@@ -60,19 +58,19 @@ void links(Rendering& out, Value result) {
   hits(out, list_field(result, "hits"));
 }
 
-void open(Rendering& out, Value result) {
+void open(Rendering& out, json::Value result) {
   out += "Opened \"";
   out.append(field(field(result, "opened"), "title"));
   out += "\" in ";
   out += string_field(result, "window") == "main" ? "the main window" : "a pop-out";
-  if (const Value focus = field(result, "focus"); focus.is_string()) {
+  if (const json::Value focus = field(result, "focus"); focus.is_string()) {
     out += flag(result, "scrolled") ? ", scrolled to " : "; not scrolled to ";
     out.append(focus);
   }
   out += ".\n";
 }
 
-void append(Rendering& out, Value result) {
+void append(Rendering& out, json::Value result) {
   out += "added ";
   out.append(field(field(result, "added"), "ref"));
   out += " to ";
@@ -80,18 +78,18 @@ void append(Rendering& out, Value result) {
   out += '\n';
 }
 
-void set(Rendering& out, Value result) {
+void set(Rendering& out, json::Value result) {
   out += "updated ";
   out.append(field(field(result, "block"), "ref"));
   out += '\n';
 }
 
-void deletion(Rendering& out, Value result) {
+void deletion(Rendering& out, json::Value result) {
   refs(out, "deleted", list_field(result, "deleted"));
   refs(out, "kept the user's", list_field(result, "keptUserBullets"));
 }
 
-void revert(Rendering& out, Value result) {
+void revert(Rendering& out, json::Value result) {
   const auto removed = list_field(result, "removed");
   const auto restored = list_field(result, "restored");
   const auto skipped = list_field(result, "skipped");
@@ -102,7 +100,7 @@ void revert(Rendering& out, Value result) {
   }
   refs(out, "removed", removed);
   refs(out, "restored", restored);
-  for (const Value skip : skipped) {
+  for (const json::Value skip : skipped) {
     out += "skipped ";
     out.append(field(skip, "ref"));
     out += ": ";
@@ -112,7 +110,7 @@ void revert(Rendering& out, Value result) {
   if (flag(result, "dryRun")) out += "(dry run, nothing changed)\n";
 }
 
-void command_lines(Rendering& out, args::Command command, Value result) {
+void command_lines(Rendering& out, args::Command command, json::Value result) {
   using args::Command;
   switch (command) {
     case Command::Status: return status(out, result);
@@ -132,8 +130,8 @@ void command_lines(Rendering& out, args::Command command, Value result) {
 }
 
 // Every command's output ends with the cursor of the next batch, when the app gives one.
-void trailer(Rendering& out, Value result) {
-  const Value next = field(result, "next");
+void trailer(Rendering& out, json::Value result) {
+  const json::Value next = field(result, "next");
   if (!next.is_string()) return;
   out += "\nMore: --cursor ";
   out.append(next);
@@ -145,13 +143,13 @@ void trailer(Rendering& out, Value result) {
 std::string render(args::Command command, std::string_view result_text) {
   std::string whole;
   const Sink gather = [&whole](std::string_view piece) { whole += piece; };
-  render(command, Tape::read(result_text), gather);
+  render(command, json::Tape::read(result_text), gather);
   return whole;
 }
 
-void render(args::Command command, const std::optional<Tape>& tape, const Sink& sink) {
+void render(args::Command command, const std::optional<json::Tape>& tape, const Sink& sink) {
   // A result that can't be read renders as null, which shows what every field's absence shows.
-  const Value result = tape ? tape->root() : Value();
+  const json::Value result = tape ? tape->root() : json::Value();
   Rendering out(sink);
   command_lines(out, command, result);
   trailer(out, result);

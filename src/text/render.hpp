@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "args/command.hpp"
+#include "json/tape.hpp"
 #include "text/rendering.hpp"
-#include "text/tape.hpp"
 
 namespace text {
 
@@ -17,6 +17,6 @@ std::string render(args::Command command, std::string_view result_text);
 
 // The same for a result already read onto `tape` (none when it can't be read), handed to `sink`
 // in pieces of whole lines as it is built; the sink is not called when the text is empty.
-void render(args::Command command, const std::optional<Tape>& tape, const Sink& sink);
+void render(args::Command command, const std::optional<json::Tape>& tape, const Sink& sink);
 
 }  // namespace text

@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "text/unescape.hpp"
+#include "json/unescape.hpp"
 #include "text/visible.hpp"
 
 namespace text {
@@ -26,11 +26,12 @@ void Rendering::spaces(std::size_t count) {
   m_size += count;
 }
 
-void Rendering::append(Value string) {
+void Rendering::append(json::Value string) {
   const auto [body, escaped] = string.body();
   char* const free = room(body.size());
   // Unescaped straight into the piece: the text never grows, so the body's size is room enough.
-  char* const end = escaped ? unescape(body, free) : std::copy(body.begin(), body.end(), free);
+  char* const end =
+      escaped ? json::unescape(body, free) : std::copy(body.begin(), body.end(), free);
   m_size += static_cast<std::size_t>(end - free);
 }
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string_view>
 
-#include "text/tape.hpp"
+#include "json/tape.hpp"
 
 namespace text {
 
@@ -41,7 +41,7 @@ class Rendering {
   // `count` spaces.
   void spaces(std::size_t count);
   // The unescaped text of `string`, when it is a string; else nothing.
-  void append(Value string);
+  void append(json::Value string);
 
   // How many bytes the piece being built holds, and what it holds since `start`, such a size.
   std::size_t size() const { return m_size; }

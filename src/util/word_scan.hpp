@@ -23,7 +23,8 @@ std::size_t ascii_prefix(const char* at) {
   if constexpr (std::endian::native == std::endian::big) w = std::byteswap(w);
   const auto zero_bytes = [](std::uint64_t x) { return (x - ones) & ~x; };
   const std::uint64_t marks =
-      ((w - ones * 0x20) | w | (zero_bytes(w ^ (ones * static_cast<unsigned char>(stops))) | ... | 0)) &
+      ((w - ones * 0x20) | w |
+       (zero_bytes(w ^ (ones * static_cast<unsigned char>(stops))) | ... | 0)) &
       high_bits;
   return static_cast<std::size_t>(std::countr_zero(marks)) / 8;
 }

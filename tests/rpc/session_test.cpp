@@ -18,9 +18,9 @@
 #include <string>
 #include <thread>
 
+#include "json/json_reader.hpp"
+#include "json/json_scan.hpp"
 #include "rpc/hints.hpp"
-#include "rpc/json_reader.hpp"
-#include "rpc/json_scan.hpp"
 #include "support/child.hpp"
 #include "support/fake_app.hpp"
 #include "support/posix.hpp"
@@ -221,13 +221,13 @@ struct ReplyCase {
 // A result within the reader's depth comes with the tape of its line, on which the result's node
 // is the value where the result's text starts; a deeper one comes without.
 void expect_result_node(ResultText& result) {
-  const auto depth = scan_json(result.view(), {});
+  const auto depth = json::scan_json(result.view(), {});
   ASSERT_TRUE(depth);
   auto tape = result.take_tape();
-  ASSERT_EQ(tape.has_value(), *depth <= static_cast<std::size_t>(max_depth));
+  ASSERT_EQ(tape.has_value(), *depth <= static_cast<std::size_t>(json::max_depth));
   if (!tape) return;
-  const TapeNode& node = tape->nodes[tape->result];
-  const std::size_t start = node.kind == TapeNode::Kind::string ? node.begin - 1 : node.begin;
+  const json::TapeNode& node = tape->nodes[tape->result];
+  const std::size_t start = node.kind == json::TapeNode::Kind::string ? node.begin - 1 : node.begin;
   EXPECT_EQ(result.line().substr(start, result.view().size()), result.view());
   EXPECT_EQ(result.line().data() + start, result.view().data());
 }

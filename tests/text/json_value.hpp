@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "text/tape.hpp"
+#include "json/tape.hpp"
 
 namespace text_test {
 
@@ -14,17 +14,17 @@ namespace text_test {
 // Neither copied nor moved, so the values taken from it stay valid while it lives.
 class Fixture {
  public:
-  explicit Fixture(std::string_view text) : m_text(text), m_tape(text::Tape::read(m_text)) {
+  explicit Fixture(std::string_view text) : m_text(text), m_tape(json::Tape::read(m_text)) {
     EXPECT_TRUE(m_tape) << "fixture is not readable JSON: " << text;
   }
   Fixture(const Fixture&) = delete;
   Fixture& operator=(const Fixture&) = delete;
-  operator text::Value() const { return m_tape ? m_tape->root() : text::Value(); }
+  operator json::Value() const { return m_tape ? m_tape->root() : json::Value(); }
   std::string_view text() const { return m_text; }
 
  private:
   std::string m_text;
-  std::optional<text::Tape> m_tape;
+  std::optional<json::Tape> m_tape;
 };
 
 inline Fixture value(std::string_view text) { return Fixture(text); }

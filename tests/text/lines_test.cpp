@@ -27,7 +27,7 @@ std::string refs_of(std::string_view label, std::string_view list) {
 std::string flags_of(std::string_view bullet) {
   return rendered([&](text::Rendering& out) {
     const auto fixture = value(bullet);
-    const auto members = text::Value(fixture).members(text::flag_keys);
+    const auto members = json::Value(fixture).members(text::flag_keys);
     text::flags(out, members);
   });
 }

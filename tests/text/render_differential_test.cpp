@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "args/command.hpp"
+#include "json/tape.hpp"
 #include "reference/reader.hpp"
 #include "reference/render.hpp"
 #include "text/render.hpp"
 #include "text/rendering.hpp"
-#include "text/tape.hpp"
 #include "text/visible.hpp"
 
 namespace {
@@ -169,7 +169,7 @@ TEST(RenderDifferential, SameBytesWhenHandedOnInPieces) {
   ASSERT_TRUE(tree);
   std::vector<std::string> pieces;
   const text::Sink keep = [&pieces](std::string_view piece) { pieces.emplace_back(piece); };
-  text::render(Command::Search, text::Tape::read(result), keep);
+  text::render(Command::Search, json::Tape::read(result), keep);
   ASSERT_GE(pieces.size(), 4u);
   std::string whole;
   for (const std::string& piece : pieces) {

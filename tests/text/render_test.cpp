@@ -6,14 +6,14 @@
 #include <string_view>
 #include <vector>
 
-#include "text/tape.hpp"
+#include "json/tape.hpp"
 
 namespace {
 
 using args::Command;
 
 std::string render(Command command, std::string_view result) {
-  EXPECT_TRUE(text::Tape::read(result)) << "fixture is not readable JSON: " << result;
+  EXPECT_TRUE(json::Tape::read(result)) << "fixture is not readable JSON: " << result;
   return text::render(command, result);
 }
 
@@ -62,7 +62,7 @@ TEST(Render, HandsOnWholeLinesOnceAPieceIsFull) {
     SCOPED_TRACE(args::name(c.command));
     std::vector<std::string> pieces;
     const text::Sink keep = [&pieces](std::string_view piece) { pieces.emplace_back(piece); };
-    text::render(c.command, text::Tape::read(c.result), keep);
+    text::render(c.command, json::Tape::read(c.result), keep);
     EXPECT_EQ(pieces.size(), c.pieces);
     for (std::size_t i = 0; i + 1 < pieces.size(); ++i) {
       // "P  \n" is four bytes: the piece was handed on with the line that filled it.

@@ -8,8 +8,8 @@ namespace util {
 namespace {
 
 TEST(Utf8, DecodesWhatItEncodes) {
-  for (const char32_t cp : {U'\0', U'A', U'\x7f', U'\x80', U'\x7ff', U'\x800', U'\xfffd',
-                            U'\x10000', U'\x10ffff'}) {
+  for (const char32_t cp :
+       {U'\0', U'A', U'\x7f', U'\x80', U'\x7ff', U'\x800', U'\xfffd', U'\x10000', U'\x10ffff'}) {
     char bytes[4];
     const std::string text(bytes, encode_utf8(cp, bytes));
     SCOPED_TRACE(static_cast<unsigned>(cp));

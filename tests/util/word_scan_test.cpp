@@ -9,7 +9,9 @@ namespace {
 
 TEST(AsciiPrefix, StopsAtTheFirstControlHighByteOrStop) {
   EXPECT_EQ(ascii_prefix<'"'>("abcdefgh"), 8u);
-  EXPECT_EQ(ascii_prefix<'"'>("a\x7f" "cdefgh"), 8u);  // DEL is no stop unless asked for
+  EXPECT_EQ(ascii_prefix<'"'>("a\x7f"
+                              "cdefgh"),
+            8u);  // DEL is no stop unless asked for
   for (const char stop : {'\0', '\x1f', '\x7f', '\x80', '\xff', '"', '\\'}) {
     for (std::size_t at = 0; at < 8; ++at) {
       std::string word = "abcdefgh";

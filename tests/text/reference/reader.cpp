@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "rpc/json_reader.hpp"
-#include "rpc/reply.hpp"
+#include "json/json_reader.hpp"
+#include "json/reply.hpp"
 
 namespace reference {
 namespace {
@@ -42,8 +42,8 @@ std::string with_overflows_as_null(std::string_view text) {
 }  // namespace
 
 std::optional<nlohmann::json> read(std::string_view text) {
-  if (!rpc::valid_json(text)) return std::nullopt;
-  return rpc::parse_value(with_overflows_as_null(text));
+  if (!json::valid_json(text)) return std::nullopt;
+  return json::parse_value(with_overflows_as_null(text));
 }
 
 }  // namespace reference

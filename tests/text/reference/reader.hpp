@@ -6,7 +6,7 @@
 
 namespace reference {
 
-// The result as the JSON library reads it, by rpc::parse_value, except that a number too large
+// The result as the JSON library reads it, by json::parse_value, except that a number too large
 // for a double reads as null where it stands instead of making the whole result unreadable.
 std::optional<nlohmann::json> read(std::string_view text);
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-namespace rpc {
+namespace json {
 
 // Deeper nesting of arrays and objects than this reads as unreadable.
 inline constexpr int max_depth = 127;
@@ -14,4 +14,4 @@ inline constexpr int max_depth = 127;
 // double reads as null, wherever it stands.
 std::optional<nlohmann::json> parse_value(std::string_view text);
 
-}  // namespace rpc
+}  // namespace json

@@ -10,11 +10,11 @@
 #include <tuple>
 #include <vector>
 
+#include "json/json_scan.hpp"
 #include "reference/json_scan.hpp"
-#include "rpc/json_scan.hpp"
 #include "suite_files.hpp"
 
-namespace rpc {
+namespace json {
 namespace {
 
 // Everything a scan gives, with member values as offsets into the text. What a refused text
@@ -137,4 +137,4 @@ TEST(ScanDifferential, AgreesOnRandomMutations) {
 }
 
 }  // namespace
-}  // namespace rpc
+}  // namespace json

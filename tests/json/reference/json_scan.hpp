@@ -4,13 +4,13 @@
 #include <optional>
 #include <string_view>
 
-#include "rpc/json_scan.hpp"
+#include "json/json_scan.hpp"
 
 // The scanner as it was before it skipped string bodies a word at a time: a byte at a time, then
 // a second UTF-8 pass over each string. Kept as the reference the new one must agree with.
 namespace reference {
 
-// As rpc::scan_json: the deepest nesting, or none when `text` is refused.
-std::optional<std::size_t> scan_json(std::string_view text, const rpc::ScanNotes& notes);
+// As json::scan_json: the deepest nesting, or none when `text` is refused.
+std::optional<std::size_t> scan_json(std::string_view text, const json::ScanNotes& notes);
 
 }  // namespace reference

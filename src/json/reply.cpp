@@ -1,8 +1,8 @@
-#include "rpc/reply.hpp"
+#include "json/reply.hpp"
 
-#include "rpc/json_scan.hpp"
+#include "json/json_scan.hpp"
 
-namespace rpc {
+namespace json {
 
 std::optional<Members> split_members(std::string_view line) {
   Members members;
@@ -12,4 +12,4 @@ std::optional<Members> split_members(std::string_view line) {
 
 bool valid_json(std::string_view text) { return scan_json(text, {}).has_value(); }
 
-}  // namespace rpc
+}  // namespace json

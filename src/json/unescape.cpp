@@ -1,4 +1,4 @@
-#include "text/unescape.hpp"
+#include "json/unescape.hpp"
 
 #include <bit>
 #include <cstddef>
@@ -7,7 +7,7 @@
 
 #include "util/utf8.hpp"
 
-namespace text {
+namespace json {
 namespace {
 
 // The value of the four hexadecimal digits at `at`, which the scanner checked.
@@ -97,4 +97,4 @@ void append_unescaped(std::string_view body, std::string& out) {
   });
 }
 
-}  // namespace text
+}  // namespace json

@@ -1,4 +1,4 @@
-#include "rpc/tape_nodes.hpp"
+#include "json/tape_nodes.hpp"
 
 #include <cstdlib>
 #include <new>
@@ -7,7 +7,7 @@
 
 #include "util/page_advice.hpp"
 
-namespace rpc {
+namespace json {
 namespace {
 
 // The block at `block` grown to `count` elements of type T, by realloc. Throws std::bad_alloc.
@@ -54,4 +54,4 @@ void TapeNodes::reserve(std::size_t count) {
   m_capacity = count;
 }
 
-}  // namespace rpc
+}  // namespace json

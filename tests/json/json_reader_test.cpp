@@ -1,11 +1,11 @@
-#include "rpc/json_reader.hpp"
+#include "json/json_reader.hpp"
 
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 #include <string>
 
-namespace rpc {
+namespace json {
 namespace {
 
 using nlohmann::json;
@@ -129,4 +129,4 @@ TEST(ParseValue, NumbersBeyondADoubleReadAsNull) {
 }
 
 }  // namespace
-}  // namespace rpc
+}  // namespace json

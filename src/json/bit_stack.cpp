@@ -1,9 +1,9 @@
-#include "rpc/bit_stack.hpp"
+#include "json/bit_stack.hpp"
 
 #include <algorithm>
 #include <bit>
 
-namespace rpc {
+namespace json {
 
 void BitStack::push_clear(std::size_t count) {
   if (count == 0) return;
@@ -31,4 +31,4 @@ std::size_t BitStack::clear_on_top(std::size_t limit) const {
   return std::min(clear, limit);
 }
 
-}  // namespace rpc
+}  // namespace json

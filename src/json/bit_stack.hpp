@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace rpc {
+namespace json {
 
 // A stack of bits, innermost last; grows as deep as it is pushed, a word at a time, and keeps its
 // words for the next descent. Runs of clear bits go on and come off a word at a time.
@@ -32,4 +32,4 @@ class BitStack {
   std::size_t m_size = 0;
 };
 
-}  // namespace rpc
+}  // namespace json

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-namespace rpc {
+namespace json {
 
 struct SuiteFile {
   std::string name;
@@ -15,4 +15,4 @@ struct SuiteFile {
 // the calling test: passing without the files would prove nothing.
 std::vector<SuiteFile> suite_files(std::string_view prefix);
 
-}  // namespace rpc
+}  // namespace json

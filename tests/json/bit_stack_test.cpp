@@ -1,4 +1,4 @@
-#include "rpc/bit_stack.hpp"
+#include "json/bit_stack.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ TEST(BitStack, RunsOfClearBitsAgreeWithOneBitAtATime) {
   const auto below = [&](std::size_t n) {
     return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
   };
-  rpc::BitStack stack;
+  json::BitStack stack;
   std::vector<bool> model;
   for (int step = 0; step < 20000; ++step) {
     switch (below(4)) {

@@ -1,10 +1,10 @@
-#include "text/decoded_strings.hpp"
+#include "json/decoded_strings.hpp"
 
 #include <algorithm>
 
-#include "text/unescape.hpp"
+#include "json/unescape.hpp"
 
-namespace text {
+namespace json {
 namespace {
 
 // Large enough that blocks are few, small enough that a result with few escapes wastes little.
@@ -26,4 +26,4 @@ std::string_view DecodedStrings::keep(std::string_view body) {
   return {kept, static_cast<std::size_t>(m_free - kept)};
 }
 
-}  // namespace text
+}  // namespace json

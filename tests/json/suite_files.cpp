@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-namespace rpc {
+namespace json {
 
 std::vector<SuiteFile> suite_files(std::string_view prefix) {
   const std::filesystem::path dir = std::filesystem::path(OLVEK_JSON_SUITE_DIR) / "test_parsing";
@@ -25,4 +25,4 @@ std::vector<SuiteFile> suite_files(std::string_view prefix) {
   return files;
 }
 
-}  // namespace rpc
+}  // namespace json

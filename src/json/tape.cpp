@@ -1,15 +1,15 @@
-#include "text/tape.hpp"
+#include "json/tape.hpp"
 
 #include <cerrno>
 #include <cstdlib>
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "rpc/json_reader.hpp"
-#include "rpc/json_scan.hpp"
-#include "text/unescape.hpp"
+#include "json/json_reader.hpp"
+#include "json/json_scan.hpp"
+#include "json/unescape.hpp"
 
-namespace text {
+namespace json {
 namespace {
 
 // The number `token` as the JSON library reads it: an integer that fits 64 bits as one (signed
@@ -46,16 +46,16 @@ bool same_bytes(std::string_view a, std::string_view b) {
 std::optional<Tape> Tape::read(std::string_view text) {
   // Offsets are 32 bits: a result past 4 GiB can't be read, as it never fit in memory as a tree.
   if (text.size() > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
-  rpc::TapeNodes nodes;
+  TapeNodes nodes;
   // Results hold a value every ten or twenty bytes: room for most of them at once spares growing
   // step by step, and room not written costs no memory.
   nodes.reserve(text.size() / 8 + 1);
-  const auto depth = rpc::scan_json(text, {.tape = &nodes});
-  if (!depth || *depth > static_cast<std::size_t>(rpc::max_depth)) return std::nullopt;
+  const auto depth = scan_json(text, {.tape = &nodes});
+  if (!depth || *depth > static_cast<std::size_t>(max_depth)) return std::nullopt;
   return Tape(text, std::move(nodes), 0);
 }
 
-Tape Tape::of(std::string_view text, rpc::TapeNodes nodes, std::uint32_t root) {
+Tape Tape::of(std::string_view text, TapeNodes nodes, std::uint32_t root) {
   return Tape(text, std::move(nodes), root);
 }
 
@@ -191,4 +191,4 @@ std::size_t List::size() const {
   return n;
 }
 
-}  // namespace text
+}  // namespace json

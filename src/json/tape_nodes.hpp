@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace rpc {
+namespace json {
 
 // One value of a scanned text, its offsets into the text; a container's values follow it.
 struct TapeNode {
@@ -69,4 +69,4 @@ class TapeNodes {
   std::size_t m_capacity = 0;
 };
 
-}  // namespace rpc
+}  // namespace json

@@ -1,16 +1,11 @@
-#include "rpc/json_scan.hpp"
+#include "reference/json_scan.hpp"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdint>
-#include <cstdlib>
 #include <string>
 
-#include "rpc/bit_stack.hpp"
 #include "util/utf8.hpp"
-#include "util/word_scan.hpp"
 
-namespace rpc {
+namespace reference {
 namespace {
 
 // What the scanner expects at the current position.
@@ -19,12 +14,6 @@ enum class Expect { value, key, after_value };
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-// The plain bytes at the end of a text, too few for a whole word: one at a time.
-bool is_plain(char c) {
-  const auto byte = static_cast<unsigned char>(c);
-  return byte >= 0x20 && byte < 0x80 && c != '"' && c != '\\';
-}
 
 // The value of one hexadecimal digit, or -1.
 int hex_value(char c) {
@@ -35,18 +24,29 @@ int hex_value(char c) {
 }
 
 void append_utf8(std::string& out, char32_t cp) {
-  char bytes[4];
-  out.append(bytes, util::encode_utf8(cp, bytes));
+  const auto byte = [&](char32_t b) { out.push_back(static_cast<char>(b)); };
+  if (cp < 0x80) {
+    byte(cp);
+  } else if (cp < 0x800) {
+    byte(0xc0 | (cp >> 6));
+    byte(0x80 | (cp & 0x3f));
+  } else if (cp < 0x10000) {
+    byte(0xe0 | (cp >> 12));
+    byte(0x80 | ((cp >> 6) & 0x3f));
+    byte(0x80 | (cp & 0x3f));
+  } else {
+    byte(0xf0 | (cp >> 18));
+    byte(0x80 | ((cp >> 12) & 0x3f));
+    byte(0x80 | ((cp >> 6) & 0x3f));
+    byte(0x80 | (cp & 0x3f));
+  }
 }
 
 // A pushdown automaton over the text: the stack of open containers is the only state that grows
 // with depth, one bit per level (object or array), so no input can exhaust the call stack.
-// With `taping`, every value also goes on the tape the notes hold; without, no step of the
-// scan pays for it.
-template <bool taping>
 class Scanner {
  public:
-  Scanner(std::string_view text, const ScanNotes& notes) : m_text(text), m_notes(notes) {}
+  Scanner(std::string_view text, const json::ScanNotes& notes) : m_text(text), m_notes(notes) {}
 
   std::optional<std::size_t> run() {
     skip_space();
@@ -84,87 +84,30 @@ class Scanner {
   // One value: a whole scalar, or the opening of a container.
   bool value(Expect& next) {
     next = Expect::after_value;
-    const std::size_t start = m_at;
     switch (peek()) {
       case '{': return open(true, '}', Expect::key, next);
-      case '[': return taping ? open(false, ']', Expect::value, next) : open_arrays(next);
-      case '"': return string(nullptr) && note_string(start);
-      case 't': return literal("true") && note(TapeNode::Kind::yes, start);
-      case 'f': return literal("false") && note(TapeNode::Kind::no, start);
-      case 'n': return literal("null") && note(TapeNode::Kind::null, start);
-      default: return number() && note_number(start);
+      case '[': return open(false, ']', Expect::value, next);
+      case '"': return string(nullptr);
+      case 't': return literal("true");
+      case 'f': return literal("false");
+      case 'n': return literal("null");
+      default: return number();
     }
   }
 
-  // Puts the value from `start` to here on the tape, when there is one.
-  bool note(TapeNode::Kind kind, std::size_t start) { return note(kind, start, m_at, false); }
-
-  bool note(TapeNode::Kind kind, std::size_t begin, std::size_t end, bool escaped) {
-    if constexpr (!taping) return true;
-    m_notes.tape->push_back(
-        {static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(end), kind, escaped});
-    return true;
-  }
-
-  // The string just read, whose quotation mark was at `start`, by its body.
-  bool note_string(std::size_t start) {
-    return note(TapeNode::Kind::string, start + 1, m_at - 1, m_escaped);
-  }
-
-  bool note_number(std::size_t start) {
-    if constexpr (!taping) return true;
-    const bool finite = fits_a_double(m_text.substr(start, m_at - start));
-    return note(finite ? TapeNode::Kind::number : TapeNode::Kind::null, start);
-  }
-
-  // Opens a container on the tape; closed by close_node.
-  void open_node(bool is_object) {
-    if constexpr (!taping) return;
-    m_open_nodes.push_back(static_cast<std::uint32_t>(m_notes.tape->size()));
-    note(is_object ? TapeNode::Kind::object : TapeNode::Kind::array, m_at);
-  }
-
-  void close_node() {
-    if constexpr (!taping) return;
-    m_notes.tape->set_end(m_open_nodes.back(), static_cast<std::uint32_t>(m_notes.tape->size()));
-    m_open_nodes.pop_back();
-  }
-
   bool open(bool is_object, char closer, Expect first, Expect& next) {
-    open_node(is_object);
     ++m_at;
-    m_open.push(is_object);
+    m_open.push_back(is_object);
     m_depth = std::max(m_depth, m_open.size());
     skip_space();
     if (peek() == closer) {
       ++m_at;
-      m_open.pop();
-      close_node();
+      m_open.pop_back();
       next = Expect::after_value;
     } else {
       next = first;
     }
     return true;
-  }
-
-  // A run of array openings, all but the last pushed at once; the last is read as open() reads
-  // it. On a tape every container needs a node of its own, so this is for plain scans only.
-  bool open_arrays(Expect& next) {
-    std::size_t run = 1;
-    while (m_at + run < m_text.size() && m_text[m_at + run] == '[') ++run;
-    m_open.push_clear(run - 1);
-    m_at += run - 1;
-    return open(false, ']', Expect::value, next);
-  }
-
-  // The closings that follow the one just taken, as many as close arrays, popped at once.
-  void close_arrays() {
-    std::size_t run = 0;
-    while (m_at + run < m_text.size() && m_text[m_at + run] == ']') ++run;
-    if (run == 0) return;
-    const std::size_t closed = m_open.clear_on_top(run);
-    m_open.pop(closed);
-    m_at += closed;
   }
 
   // A member's key and its colon; the key is unescaped when the member is to be recorded.
@@ -173,9 +116,7 @@ class Scanner {
     // Keys of nested objects must leave the top-level member's key and start alone.
     const bool record = at_member_level();
     if (record) m_key.clear();
-    const std::size_t start = m_at;
     if (!string(record ? &m_key : nullptr)) return false;
-    note_string(start);
     skip_space();
     if (peek() != ':') return false;
     ++m_at;
@@ -193,7 +134,7 @@ class Scanner {
     }
     skip_space();
     const char c = peek();
-    const bool in_object = m_open.top();
+    const bool in_object = m_open.back();
     if (c == ',') {
       ++m_at;
       skip_space();
@@ -202,9 +143,7 @@ class Scanner {
     }
     if (c != (in_object ? '}' : ']')) return false;
     ++m_at;
-    m_open.pop();
-    close_node();
-    if (!taping && !in_object) close_arrays();
+    m_open.pop_back();
     next = Expect::after_value;
     return true;
   }
@@ -242,45 +181,27 @@ class Scanner {
   }
 
   // The string starting at the current quotation mark; with `decoded`, its unescaped text.
-  // Plain runs are skipped a word at a time; only a byte of 0x80 or more starts a UTF-8 check,
-  // of that one sequence, so each byte of the text is looked at once. Inlined where it is
-  // called: most strings are short, and a call for each cost a tenth of a scan.
-  [[gnu::always_inline]] bool string(std::string* decoded) {
-    ++m_at;
-    m_escaped = false;
+  bool string(std::string* decoded) {
+    const std::size_t start = ++m_at;
     while (true) {
-      const std::size_t run = m_at;
-      skip_plain();
-      if (decoded != nullptr) decoded->append(m_text, run, m_at - run);
       if (m_at >= m_text.size()) return false;
-      const auto c = static_cast<unsigned char>(m_text[m_at]);
+      const char c = m_text[m_at];
       if (c == '"') break;
+      if (static_cast<unsigned char>(c) < 0x20) return false;
       if (c == '\\') {
         if (!escape(decoded)) return false;
         continue;
       }
-      if (c < 0x20) return false;
-      const std::size_t length = util::utf8_sequence_length(m_text, m_at);
-      if (length == 0) return false;
-      if (decoded != nullptr) decoded->append(m_text, m_at, length);
-      m_at += length;
+      if (decoded != nullptr) decoded->push_back(c);
+      ++m_at;
     }
+    // Escapes are ASCII, so checking the raw bytes checks every character the string holds.
+    if (!util::utf8_valid(m_text.substr(start, m_at - start))) return false;
     ++m_at;
     return true;
   }
 
-  // Moves past the plain bytes of a string body.
-  void skip_plain() {
-    while (m_at + sizeof(std::uint64_t) <= m_text.size()) {
-      const std::size_t plain = util::ascii_prefix<'"', '\\'>(m_text.data() + m_at);
-      m_at += plain;
-      if (plain < sizeof(std::uint64_t)) return;
-    }
-    while (m_at < m_text.size() && is_plain(m_text[m_at])) ++m_at;
-  }
-
   bool escape(std::string* decoded) {
-    m_escaped = true;
     const std::size_t backslash = m_at;
     m_at += 2;
     char plain = 0;
@@ -320,11 +241,11 @@ class Scanner {
     if (unit < 0) return false;
     m_at += 4;
     char32_t cp = static_cast<char32_t>(unit);
-    const bool high = util::is_high_surrogate(cp);
-    const bool low = util::is_low_surrogate(cp);
+    const bool high = unit >= 0xd800 && unit <= 0xdbff;
+    const bool low = unit >= 0xdc00 && unit <= 0xdfff;
     const long next = high && m_text.substr(m_at, 2) == "\\u" ? hex4(m_at + 2) : -1;
-    if (next >= 0 && util::is_low_surrogate(static_cast<char32_t>(next))) {
-      cp = util::combine_surrogates(cp, static_cast<char32_t>(next));
+    if (next >= 0xdc00 && next <= 0xdfff) {
+      cp = 0x10000 + ((cp - 0xd800) << 10) + static_cast<char32_t>(next - 0xdc00);
       m_at += 6;
     } else if (high || low) {
       cp = 0xfffd;
@@ -335,29 +256,18 @@ class Scanner {
   }
 
   std::string_view m_text;
-  const ScanNotes& m_notes;
+  const json::ScanNotes& m_notes;
   std::size_t m_at = 0;
-  BitStack m_open;  // set for an object, clear for an array
+  std::vector<bool> m_open;  // true for an object, false for an array
   std::size_t m_depth = 0;
   std::string m_key;  // the key of the top-level member being read, when recorded
   std::size_t m_value_start = 0;
-  bool m_escaped = false;                   // whether the last string read held an escape
-  std::vector<std::uint32_t> m_open_nodes;  // the tape's open containers, when taping
 };
 
 }  // namespace
 
-bool fits_a_double(std::string_view number) {
-  // Below 309 bytes and without an exponent no number reaches the largest double, so only the
-  // other tokens pay for a conversion.
-  if (number.size() <= 308 && number.find_first_of("eE") == std::string_view::npos) return true;
-  const std::string copy(number);
-  return !std::isinf(std::strtod(copy.c_str(), nullptr));
+std::optional<std::size_t> scan_json(std::string_view text, const json::ScanNotes& notes) {
+  return Scanner(text, notes).run();
 }
 
-std::optional<std::size_t> scan_json(std::string_view text, const ScanNotes& notes) {
-  if (notes.tape != nullptr) return Scanner<true>(text, notes).run();
-  return Scanner<false>(text, notes).run();
-}
-
-}  // namespace rpc
+}  // namespace reference

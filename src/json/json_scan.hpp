@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "rpc/reply.hpp"
-#include "rpc/tape_nodes.hpp"
+#include "json/reply.hpp"
+#include "json/tape_nodes.hpp"
 
-namespace rpc {
+namespace json {
 
 // What a pass over a JSON text records besides its validity; each is filled only when given.
 struct ScanNotes {
@@ -32,4 +32,4 @@ std::optional<std::size_t> scan_json(std::string_view text, const ScanNotes& not
 // conversion, the one the JSON library uses. Never fails.
 bool fits_a_double(std::string_view number);
 
-}  // namespace rpc
+}  // namespace json

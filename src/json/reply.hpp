@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace rpc {
+namespace json {
 
 // The top-level members of a reply line: each key (unescaped) with the exact text of its value,
 // as the app wrote it, without surrounding whitespace. A later duplicate key wins.
@@ -20,4 +20,4 @@ std::optional<Members> split_members(std::string_view line);
 // surrounding whitespace. Any depth.
 bool valid_json(std::string_view text);
 
-}  // namespace rpc
+}  // namespace json

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "rpc/json_reader.hpp"
-#include "rpc/reply.hpp"
+#include "json/json_reader.hpp"
+#include "json/reply.hpp"
 #include "suite_files.hpp"
 
-namespace rpc {
+namespace json {
 namespace {
 
 bool is_object(std::string_view text) {
@@ -110,4 +110,4 @@ TEST(Conformance, ImplementationDefinedTextsAsChosen) {
 }
 
 }  // namespace
-}  // namespace rpc
+}  // namespace json

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace text {
+namespace json {
 
 // The strings of a result that held escapes, unescaped as they are read and kept for as long as
 // the tape that read them: in large blocks, so a kept string costs no allocation of its own and
@@ -22,4 +22,4 @@ class DecodedStrings {
   std::size_t m_left = 0;
 };
 
-}  // namespace text
+}  // namespace json

@@ -1,10 +1,10 @@
-#include "rpc/json_escape.hpp"
+#include "json/json_escape.hpp"
 
 #include <array>
 #include <cstdint>
 #include <cstring>
 
-namespace rpc {
+namespace json {
 namespace {
 
 // The bytes each byte takes once written: 1 as it is, 2 for a short escape, 6 for \u00xx.
@@ -73,4 +73,4 @@ char* write_escaped(char* out, std::string_view text) {
   return out;
 }
 
-}  // namespace rpc
+}  // namespace json

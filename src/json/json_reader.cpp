@@ -1,13 +1,13 @@
-#include "rpc/json_reader.hpp"
+#include "json/json_reader.hpp"
 
 #include <cstddef>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include "rpc/json_scan.hpp"
+#include "json/json_scan.hpp"
 
-namespace rpc {
+namespace json {
 namespace {
 
 // `text` with each unpaired-surrogate escape (six bytes at each offset) written as U+FFFD, which
@@ -76,4 +76,4 @@ std::optional<nlohmann::json> parse_value(std::string_view text) {
   return value;
 }
 
-}  // namespace rpc
+}  // namespace json

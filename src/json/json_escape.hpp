@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace rpc {
+namespace json {
 
 // The tool's one way of writing a JSON string's body: '"', '\' and the control characters are
 // escaped (\b, \t, \n, \f and \r by their short forms, the others as \u00xx), every other byte,
@@ -15,4 +15,4 @@ std::size_t escaped_size(std::string_view text, std::size_t limit);
 // Writes `text` so written at `out`, which has room for escaped_size of it; gives the end.
 char* write_escaped(char* out, std::string_view text);
 
-}  // namespace rpc
+}  // namespace json

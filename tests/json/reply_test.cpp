@@ -1,10 +1,10 @@
-#include "rpc/reply.hpp"
+#include "json/reply.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace rpc {
+namespace json {
 namespace {
 
 std::string nested_arrays(std::size_t depth) {
@@ -130,4 +130,4 @@ TEST(ValidJson, RefusesBrokenGrammar) {
 }
 
 }  // namespace
-}  // namespace rpc
+}  // namespace json

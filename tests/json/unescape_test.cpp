@@ -1,4 +1,4 @@
-#include "text/unescape.hpp"
+#include "json/unescape.hpp"
 
 #include <gtest/gtest.h>
 
@@ -39,11 +39,11 @@ TEST(Unescape, GivesTheTextEachEscapeStandsFor) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.body));
     std::string text = "kept ";
-    text::append_unescaped(c.body, text);
+    json::append_unescaped(c.body, text);
     EXPECT_EQ(text, "kept " + c.text);
     // Never more room than the body's size: what is past it stays untouched.
     std::string room(c.body.size() + 1, '#');
-    const char* const end = text::unescape(c.body, room.data());
+    const char* const end = json::unescape(c.body, room.data());
     EXPECT_EQ(std::string(room.c_str(), end), c.text);
     EXPECT_EQ(room.back(), '#');
   }

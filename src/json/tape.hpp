@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "rpc/json_scan.hpp"
-#include "text/decoded_strings.hpp"
+#include "json/decoded_strings.hpp"
+#include "json/json_scan.hpp"
 
-namespace text {
+namespace json {
 
 class Tape;
 class List;
@@ -108,20 +108,20 @@ class List {
 class Tape {
  public:
   // The tape of `text`, or none when the text can't be read as a result: not exactly one JSON
-  // value, or nested deeper than rpc::max_depth. A number too large for a double reads as null.
+  // value, or nested deeper than max_depth. A number too large for a double reads as null.
   static std::optional<Tape> read(std::string_view text);
   // The tape of the value at index `root` of `nodes`, which the scanner put down for `text`
-  // (a reply line, say), when that value nests no deeper than rpc::max_depth.
-  static Tape of(std::string_view text, rpc::TapeNodes nodes, std::uint32_t root);
+  // (a reply line, say), when that value nests no deeper than max_depth.
+  static Tape of(std::string_view text, TapeNodes nodes, std::uint32_t root);
 
   Value root() const { return Value(this, m_root); }
 
  private:
   friend class Value;
   friend class List;
-  using Node = rpc::TapeNode;
+  using Node = TapeNode;
 
-  Tape(std::string_view text, rpc::TapeNodes nodes, std::uint32_t root)
+  Tape(std::string_view text, TapeNodes nodes, std::uint32_t root)
       : m_text(text), m_nodes(std::move(nodes)), m_root(root) {}
   // The text inside a string's quotation marks, escapes as they are.
   std::string_view body_of(const Node& node) const {
@@ -136,9 +136,9 @@ class Tape {
   std::string_view unescaped_name(const Node& name, std::string& scratch) const;
 
   std::string_view m_text;
-  rpc::TapeNodes m_nodes;
+  TapeNodes m_nodes;
   std::uint32_t m_root;
   mutable DecodedStrings m_decoded;  // strings read so far that held escapes
 };
 
-}  // namespace text
+}  // namespace json
