@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "rpc/failure.hpp"
+#include "rpc/io_error.hpp"
 #include "rpc/read_store.hpp"
 #include "rpc/wire.hpp"
 #include "util/fd.hpp"
@@ -22,16 +23,6 @@ struct Hello {
   std::string app_version;
   std::uint64_t protocol = 0;
 };
-
-// An error met on the connection: a system error number, or, with number 0, one of the two
-// errors the session raises itself, described by `text`.
-struct IoError {
-  int number = 0;
-  std::string_view text;
-};
-
-inline constexpr IoError short_write{0, "failed to write whole buffer"};
-inline constexpr IoError not_utf8{0, "stream did not contain valid UTF-8"};
 
 // How long a session waits: each single read or write, and connecting, at most `each_io`, and
 // everything from connecting to the last reply at most `whole`. Both positive.
@@ -94,12 +85,5 @@ class Session {
   ReadStore m_store;          // the reply being read, from its front, and what followed it
   std::size_t m_scanned = 0;  // bytes of the store already searched for a line feed
 };
-
-// The failure for an error met while writing or reading the connection: app_unreachable for a
-// reset or broken pipe, timeout for an expired time-out, internal for anything else.
-Failure io_failure(IoError error);
-
-// The protocol_mismatch failure; `app_protocol` is absent when the app named none.
-Failure mismatch(std::optional<std::uint64_t> app_protocol);
 
 }  // namespace rpc
