@@ -30,9 +30,9 @@ void play(const Peer& peer, args::Command command, std::string_view bytes) {
   check(session.has_value());
   const util::Fd app = peer.answer(bytes);
   if (!session->hello()) return;
-  auto result = session->request(args::name(command), nlohmann::json::object(), true);
+  std::optional<rpc::LineTape> line;
+  auto result = session->request(args::name(command), nlohmann::json::object(), &line);
   if (!result) return;
-  auto line = result->take_tape();
   // A result nested past the limit comes without a tape, and is read on its own either way.
   if (!line) return;
   const std::optional<json::Tape> tape =

@@ -11,7 +11,6 @@
 #include "pipe_lending.hpp"
 #include "resolve_socket.hpp"
 #include "rpc/session.hpp"
-#include "rpc/wire.hpp"
 #include "stdin_text.hpp"
 #include "text/render.hpp"
 
@@ -37,29 +36,28 @@ std::expected<args::Invocation, rpc::Failure> with_stdin_text(args::Invocation i
   return invocation;
 }
 
-// Greets the app and sends the one request. The connection is closed on return, on every road,
-// so nothing is printed while it is open.
-// For text, the reply line is put on a tape by the pass that checks it, so the result is not
-// read twice.
+// Greets the app and sends the one request; given `tape`, the reply line's tape is put there.
+// The connection is closed on return, on every road, so nothing is printed while it is open.
 std::expected<rpc::ResultText, rpc::Failure> ask_app(const std::string& socket,
                                                      rpc::Request& request, const Env& env,
-                                                     bool json) {
+                                                     std::optional<rpc::LineTape>* tape) {
   auto session = rpc::Session::connect(socket, {env.timeout, env.deadline});
   if (!session) return std::unexpected(std::move(session).error());
   if (auto hello = session->hello(); !hello) return std::unexpected(std::move(hello).error());
-  return session->request(request, !json);
+  return session->request(request, tape);
 }
 
 // The result read from the tape of its reply line, or on its own when it came without one.
-std::optional<json::Tape> result_tape(rpc::ResultText& result) {
-  auto line = result.take_tape();
+std::optional<json::Tape> result_tape(const rpc::ResultText& result,
+                                      std::optional<rpc::LineTape> line) {
   if (!line) return json::Tape::read(result.view());
   return json::Tape::of(result.line(), std::move(line->nodes), line->result);
 }
 
-// The result as the app wrote it (JSON), or rendered for a person (text). Write errors are
-// ignored: a reader that went away does not change the outcome.
-void write_result(args::Command command, bool json, rpc::ResultText& result, Writer& out) {
+// The result as the app wrote it (JSON), or rendered for a person (text) from `tape`. Write
+// errors are ignored: a reader that went away does not change the outcome.
+void write_result(args::Command command, bool json, const rpc::ResultText& result,
+                  std::optional<rpc::LineTape> tape, Writer& out) {
   if (json) {
     // A short result and its line feed go out in one write; a long one is lent to a pipe, or
     // goes out straight from the store.
@@ -71,7 +69,7 @@ void write_result(args::Command command, bool json, rpc::ResultText& result, Wri
   // Each piece is written as soon as it is rendered, so the whole text is never held. An empty
   // rendering hands on no piece, and the flush then writes nothing.
   const text::Sink write = [&out](std::string_view piece) { out.write(piece); };
-  text::render(command, result_tape(result), write);
+  text::render(command, result_tape(result, std::move(tape)), write);
   out.flush();
 }
 
@@ -86,8 +84,11 @@ int run_app_command(const args::Invocation& invocation, const args::GlobalFlags&
   // Encoded before connecting, so the app never waits on the tool.
   auto request = rpc::Request::encode(args::name(filled->command), args::params(*filled));
   if (!request) return fail(request.error(), json, out, err);
-  auto result = ask_app(*socket, *request, env, json);
+  // For text, the reply line is put on a tape by the pass that checks it, so the result is not
+  // read twice.
+  std::optional<rpc::LineTape> tape;
+  auto result = ask_app(*socket, *request, env, json ? nullptr : &tape);
   if (!result) return fail(result.error(), json, out, err);
-  write_result(filled->command, json, *result, out);
+  write_result(filled->command, json, *result, std::move(tape), out);
   return 0;
 }

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "rpc/read_store.hpp"
+#include "rpc/session.hpp"
 #include "writer.hpp"
 
 // Writes the bytes of `result` to `out`. When `out` is an Output on a pipe (Linux) and the

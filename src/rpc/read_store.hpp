@@ -6,7 +6,6 @@
 #include <string_view>
 #include <utility>
 
-#include "json/tape_nodes.hpp"
 #include "util/page_advice.hpp"
 
 namespace rpc {
@@ -57,26 +56,17 @@ class ReadStore {
 // a twentieth to the memory it takes.
 util::PageAdvice store_advice(std::size_t capacity);
 
-// The tape of a reply line, and the index on it of the result's node.
-struct LineTape {
-  json::TapeNodes nodes;
-  std::uint32_t result;
-};
-
-// The result text of a reply, cut out of the store it was read into by offsets, never copied;
-// with the tape of its reply line when one was put down. Its bytes are never written again: the
+// The result text of a reply, cut out of the store it was read into by offsets, never copied.
+// Its bytes are never written again: the
 // store is only read from here on, until it is released.
 class ResultText {
  public:
-  ResultText(ReadStore store, std::size_t offset, std::size_t size,
-             std::optional<LineTape> tape = std::nullopt)
-      : m_store(std::move(store)), m_offset(offset), m_size(size), m_tape(std::move(tape)) {}
+  ResultText(ReadStore store, std::size_t offset, std::size_t size)
+      : m_store(std::move(store)), m_offset(offset), m_size(size) {}
 
   std::string_view view() const { return {m_store.data() + m_offset, m_size}; }
-  // The reply line the result was cut from, whose offsets the tape's nodes hold.
+  // The reply line the result was cut from, whose offsets the tape of the line holds.
   std::string_view line() const { return {m_store.data(), m_store.size()}; }
-  // The tape of the reply line, when there is one, handed over once.
-  std::optional<LineTape> take_tape() { return std::exchange(m_tape, std::nullopt); }
   operator std::string_view() const { return view(); }
   friend bool operator==(const ResultText& text, std::string_view other) {
     return text.view() == other;
@@ -86,7 +76,6 @@ class ResultText {
   ReadStore m_store;
   std::size_t m_offset;
   std::size_t m_size;
-  std::optional<LineTape> m_tape;
 };
 
 }  // namespace rpc

@@ -105,7 +105,6 @@ std::uint32_t node_at(const json::TapeNodes& nodes, std::size_t offset) {
   return at + 1;
 }
 
-
 Failure mismatch(std::optional<std::uint64_t> app_protocol) {
   const std::string theirs = app_protocol ? std::to_string(*app_protocol) : "a different one";
   return {"protocol_mismatch",

@@ -22,6 +22,12 @@ struct ResultSpan {
   std::size_t depth;
 };
 
+// The tape of a reply line, and the index on it of the result's node.
+struct LineTape {
+  json::TapeNodes nodes;
+  std::uint32_t result;
+};
+
 // The result of `line`, the reply to the request `id`, checked in one pass; with `tape`, the
 // line is put on it too. Fails with the app's own failure for an error reply (protocol_mismatch
 // included), or internal for a line that is not UTF-8, not JSON, or no reply to `id`.

@@ -60,13 +60,15 @@ std::expected<Hello, Failure> Session::hello() {
 }
 
 std::expected<ResultText, Failure> Session::request(std::string_view method,
-                                                    const nlohmann::json& params, bool with_tape) {
+                                                    const nlohmann::json& params,
+                                                    std::optional<LineTape>* tape) {
   auto encoded = Request::encode(method, params);
   if (!encoded) return std::unexpected(std::move(encoded).error());
-  return request(*encoded, with_tape);
+  return request(*encoded, tape);
 }
 
-std::expected<ResultText, Failure> Session::request(Request& request, bool with_tape) {
+std::expected<ResultText, Failure> Session::request(Request& request,
+                                                    std::optional<LineTape>* tape) {
   const std::uint64_t id = m_next_id++;
   std::expected<std::size_t, Failure> line;
   if (auto sent = write_all(request.line(id)); !sent) {
@@ -78,20 +80,19 @@ std::expected<ResultText, Failure> Session::request(Request& request, bool with_
   if (*line == 0) return std::unexpected(closed_unanswered());
   json::TapeNodes nodes;
   // Reply lines hold a value every ten or twenty bytes: room for most at once.
-  if (with_tape) nodes.reserve(*line / 8 + 1);
-  const auto span = result_span({m_store.data(), *line}, id, with_tape ? &nodes : nullptr);
+  if (tape != nullptr) nodes.reserve(*line / 8 + 1);
+  const auto span = result_span({m_store.data(), *line}, id, tape != nullptr ? &nodes : nullptr);
   if (!span) {
     m_store.drop_front(*line);
     return std::unexpected(std::move(span).error());
   }
   // A result inside a line no deeper than one level past the limit is itself within it; deeper
   // lines are rare, and their result is read again on its own.
-  std::optional<LineTape> tape;
-  if (with_tape && span->depth <= static_cast<std::size_t>(json::max_depth) + 1) {
+  if (tape != nullptr && span->depth <= static_cast<std::size_t>(json::max_depth) + 1) {
     const std::uint32_t result = node_at(nodes, span->offset);
-    tape = LineTape{std::move(nodes), result};
+    *tape = LineTape{std::move(nodes), result};
   }
-  return take_result(span->offset, span->size, *line, std::move(tape));
+  return take_result(span->offset, span->size, *line);
 }
 
 std::expected<std::size_t, Failure> Session::answer_before_close(IoError send_error) {
@@ -108,8 +109,7 @@ std::expected<std::size_t, Failure> Session::answer_before_close(IoError send_er
   return line;
 }
 
-ResultText Session::take_result(std::size_t offset, std::size_t size, std::size_t line_size,
-                                std::optional<LineTape> tape) {
+ResultText Session::take_result(std::size_t offset, std::size_t size, std::size_t line_size) {
   ReadStore rest;
   const std::size_t after = m_store.size() - line_size;
   if (after > 0) {
@@ -117,7 +117,7 @@ ResultText Session::take_result(std::size_t offset, std::size_t size, std::size_
     std::memcpy(rest.free_space(), m_store.data() + line_size, after);
     rest.commit(after);
   }
-  return {std::exchange(m_store, std::move(rest)), offset, size, std::move(tape)};
+  return {std::exchange(m_store, std::move(rest)), offset, size};
 }
 
 std::expected<void, IoError> Session::write_all(std::string_view bytes) {

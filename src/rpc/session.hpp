@@ -12,6 +12,7 @@
 #include "rpc/failure.hpp"
 #include "rpc/io_error.hpp"
 #include "rpc/read_store.hpp"
+#include "rpc/reply_line.hpp"
 #include "rpc/wire.hpp"
 #include "util/fd.hpp"
 #include "util/size_limit.hpp"
@@ -44,16 +45,17 @@ class Session {
   std::expected<Hello, Failure> hello();
 
   // Sends `request` with the next id and gives the exact text of the reply's result, inside the
-  // store the reply was read into; `with_tape`, also the tape of the reply line, put down by the
-  // same pass that checks it, when the result nests no deeper than json::max_depth. When the app
-  // hangs up while the request is being sent, an answer it sent first still counts. Fails with
-  // app_unreachable, timeout, internal (also for a reply line over util::max_message_size) or the
-  // app's own code.
-  std::expected<ResultText, Failure> request(Request& request, bool with_tape = false);
+  // store the reply was read into. Given `tape`, the tape of the reply line, put down by the same
+  // pass that checks it, is put there when the result nests no deeper than json::max_depth. When
+  // the app hangs up while the request is being sent, an answer it sent first still counts. Fails
+  // with app_unreachable, timeout, internal (also for a reply line over util::max_message_size)
+  // or the app's own code.
+  std::expected<ResultText, Failure> request(Request& request,
+                                             std::optional<LineTape>* tape = nullptr);
 
   // The same for the request of `method` with `params`, encoded first; fails with usage too.
   std::expected<ResultText, Failure> request(std::string_view method, const nlohmann::json& params,
-                                             bool with_tape = false);
+                                             std::optional<LineTape>* tape = nullptr);
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -73,8 +75,7 @@ class Session {
   std::expected<std::size_t, Failure> answer_before_close(IoError send_error);
   // Hands out the result [offset, offset + size) with the store of `line_size` bytes of reply
   // line; the bytes after the line stay for the next reply.
-  ResultText take_result(std::size_t offset, std::size_t size, std::size_t line_size,
-                         std::optional<LineTape> tape);
+  ResultText take_result(std::size_t offset, std::size_t size, std::size_t line_size);
 
   std::uint64_t m_next_id = 1;
   std::chrono::nanoseconds m_each_io;

@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-
 namespace rpc {
 namespace {
 
@@ -30,8 +29,7 @@ TEST(ReplyLine, FindsTheResultOrTheFailure) {
       {R"([7])", unreadable},
       {"{\"id\":7,\"result\":\"\xff\"}",
        "internal: Socket error: stream did not contain valid UTF-8."},
-      {R"({"id":1,"error":{"message":"m","data":{"code":"page_not_found"}}})",
-       "page_not_found: m"},
+      {R"({"id":1,"error":{"message":"m","data":{"code":"page_not_found"}}})", "page_not_found: m"},
       {R"({"id":7,"error":{"code":-32602,"message":"Bad."}})", "usage: Bad."},
       {R"({"error":{"data":{"code":"protocol_mismatch","appProtocol":2}}})",
        "protocol_mismatch: This olvek speaks protocol 1; the running Olvek speaks 2."},

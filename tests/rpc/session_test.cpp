@@ -220,10 +220,9 @@ struct ReplyCase {
 
 // A result within the reader's depth comes with the tape of its line, on which the result's node
 // is the value where the result's text starts; a deeper one comes without.
-void expect_result_node(ResultText& result) {
+void expect_result_node(const ResultText& result, const std::optional<LineTape>& tape) {
   const auto depth = json::scan_json(result.view(), {});
   ASSERT_TRUE(depth);
-  auto tape = result.take_tape();
   ASSERT_EQ(tape.has_value(), *depth <= static_cast<std::size_t>(json::max_depth));
   if (!tape) return;
   const json::TapeNode& node = tape->nodes[tape->result];
@@ -311,11 +310,13 @@ TEST_F(SessionTest, ReplyGivesTheExactResultTextOrTheAppsFailure) {
       auto session = connect();
       ASSERT_TRUE(session);
       ASSERT_TRUE(session->hello());
-      auto result = session->request("status", nlohmann::json::object(), with_tape);
+      std::optional<LineTape> tape;
+      auto result =
+          session->request("status", nlohmann::json::object(), with_tape ? &tape : nullptr);
       if (c.outcome) {
         ASSERT_TRUE(result) << result.error().message;
         EXPECT_EQ(*result, *c.outcome);
-        if (with_tape) expect_result_node(*result);
+        if (with_tape) expect_result_node(*result, tape);
       } else {
         ASSERT_FALSE(result);
         expect_failure(result.error(), c.outcome.error());
