@@ -56,9 +56,10 @@ std::optional<json::Tape> result_tape(const rpc::ResultText& result,
 
 // The result as the app wrote it (JSON), or rendered for a person (text) from `tape`. Write
 // errors are ignored: a reader that went away does not change the outcome.
-void write_result(args::Command command, bool json, const rpc::ResultText& result,
-                  std::optional<rpc::LineTape> tape, Writer& out) {
-  if (json) {
+void write_result(args::Command command, const rpc::ResultText& result,
+                  std::optional<rpc::LineTape> tape, const Reporting& reporting) {
+  Writer& out = reporting.out;
+  if (reporting.json) {
     // A short result and its line feed go out in one write; a long one is lent to a pipe, or
     // goes out straight from the store.
     write_result_bytes(result, out);
@@ -76,19 +77,19 @@ void write_result(args::Command command, bool json, const rpc::ResultText& resul
 }  // namespace
 
 int run_app_command(const args::Invocation& invocation, const args::GlobalFlags& flags,
-                    const Env& env, bool json, int in, Writer& out, Writer& err) {
+                    const Env& env, int in, const Reporting& reporting) {
   const auto socket = resolve_socket(flags, env);
-  if (!socket) return fail(socket.error(), json, out, err);
+  if (!socket) return fail(socket.error(), reporting);
   const auto filled = with_stdin_text(invocation, env, in);
-  if (!filled) return fail(filled.error(), json, out, err);
+  if (!filled) return fail(filled.error(), reporting);
   // Encoded before connecting, so the app never waits on the tool.
   auto request = rpc::Request::encode(args::name(filled->command), args::params(*filled));
-  if (!request) return fail(request.error(), json, out, err);
+  if (!request) return fail(request.error(), reporting);
   // For text, the reply line is put on a tape by the pass that checks it, so the result is not
   // read twice.
   std::optional<rpc::LineTape> tape;
-  auto result = ask_app(*socket, *request, env, json ? nullptr : &tape);
-  if (!result) return fail(result.error(), json, out, err);
-  write_result(filled->command, json, *result, std::move(tape), out);
+  auto result = ask_app(*socket, *request, env, reporting.json ? nullptr : &tape);
+  if (!result) return fail(result.error(), reporting);
+  write_result(filled->command, *result, std::move(tape), reporting);
   return 0;
 }

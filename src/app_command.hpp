@@ -2,9 +2,9 @@
 
 #include "args/parse.hpp"
 #include "env.hpp"
-#include "writer.hpp"
+#include "reporting.hpp"
 
 // One of the eleven app commands: locate the socket, read "-" from stdin, greet the app, send
 // the request and write its result. Returns the exit code.
 int run_app_command(const args::Invocation& invocation, const args::GlobalFlags& flags,
-                    const Env& env, bool json, int in, Writer& out, Writer& err);
+                    const Env& env, int in, const Reporting& reporting);

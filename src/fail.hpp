@@ -1,8 +1,8 @@
 #pragma once
 
+#include "reporting.hpp"
 #include "rpc/failure.hpp"
-#include "writer.hpp"
 
 // Reports a failure: the error document on `out` (JSON format only), then one "olvek: " line
 // on `err`. Write errors are ignored. Returns the exit code.
-int fail(const rpc::Failure& failure, bool json, Writer& out, Writer& err);
+int fail(const rpc::Failure& failure, const Reporting& reporting);

@@ -2,26 +2,18 @@
 
 #include <cstdlib>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "fail.hpp"
 
 namespace {
 
-struct Reporting {
-  bool json = false;
-  Writer* out = nullptr;
-  Writer* err = nullptr;
-};
-
-Reporting reporting;
+std::optional<Reporting> on_terminate;
 
 [[noreturn]] void report_and_end() {
   int code = 5;
-  if (reporting.out != nullptr) {
-    code =
-        report_unexpected(std::current_exception(), reporting.json, *reporting.out, *reporting.err);
-  }
+  if (on_terminate) code = report_unexpected(std::current_exception(), *on_terminate);
   std::_Exit(code);
 }
 
@@ -41,16 +33,16 @@ rpc::Failure unexpected_failure(std::exception_ptr error) {
   return {"internal", "Unexpected failure: " + what + ".", std::nullopt};
 }
 
-int report_unexpected(std::exception_ptr error, bool json, Writer& out, Writer& err) noexcept {
+int report_unexpected(std::exception_ptr error, const Reporting& reporting) noexcept {
   try {
-    return fail(unexpected_failure(error), json, out, err);
+    return fail(unexpected_failure(error), reporting);
   } catch (...) {
     // Out of memory even for the report: the exit code still tells.
     return 5;
   }
 }
 
-void report_on_terminate(bool json, Writer& out, Writer& err) {
-  reporting = {json, &out, &err};
+void report_on_terminate(const Reporting& reporting) {
+  on_terminate.emplace(reporting);
   std::set_terminate(report_and_end);
 }

@@ -18,18 +18,19 @@ int main(int argc, char** argv) {
   const Arguments args = arguments({argv, static_cast<std::size_t>(argc)});
   const Env env = make_env(std::getenv("HOME"), std::getenv("OLVEK_SOCKET"), ::isatty(1) == 1,
                            ::isatty(0) == 1);
-  const bool json = output_is_json(args, env);
-  report_on_terminate(json, out, err);
+  const Reporting reporting{output_is_json(args, env), out, err};
+  report_on_terminate(reporting);
   int code = 0;
   try {
-    code = run(args, env, 0, out, err);
+    code = run(args, env, 0, reporting);
   } catch (...) {
-    code = report_unexpected(std::current_exception(), json, out, err);
+    code = report_unexpected(std::current_exception(), reporting);
   }
   out.flush();
-  // Output that never arrived is no success; a run that failed already keeps its own report.
+  // Output that never arrived is no success; a run that failed already keeps its own report,
+  // and this one is a line on stderr alone, as stdout is what failed.
   if (code == 0 && out.error() != 0) {
-    code = fail(output_failure(out.error()), false, out, err);
+    code = fail(output_failure(out.error()), {.json = false, .out = out, .err = err});
   }
   return code;
 }

@@ -44,8 +44,7 @@ class Output final : public Writer {
 
   // The error number of the first failed write other than a broken pipe; 0 when none failed.
   int error() const { return m_error; }
-  // The descriptor written to.
-  int fd() const { return m_fd; }
+  int fd() const override { return m_fd; }
 
  private:
   void write_all(std::string_view bytes);

@@ -12,10 +12,9 @@ void write_result_bytes(const rpc::ResultText& result, Writer& out) {
   std::string_view rest = result.view();
   // A result the Output holds back goes out with its line feed in one write, fewer calls than
   // lending it would take.
-  const auto* sink = dynamic_cast<const Output*>(&out);
-  if (sink != nullptr && rest.size() > Output::buffer_size) {
+  if (out.fd() >= 0 && rest.size() > Output::buffer_size) {
     out.flush();  // what is held back goes before the lent bytes
-    rest.remove_prefix(lend_to_pipe(sink->fd(), result));
+    rest.remove_prefix(lend_to_pipe(out.fd(), result));
   }
   out.write(rest);
 }

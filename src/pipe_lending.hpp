@@ -5,8 +5,8 @@
 #include "rpc/session.hpp"
 #include "writer.hpp"
 
-// Writes the bytes of `result` to `out`. When `out` is an Output on a pipe (Linux) and the
-// result is longer than it holds back, the result's pages are lent to the pipe instead of copied
+// Writes the bytes of `result` to `out`. When `out` writes to a pipe (Linux) and the result is
+// longer than an Output holds back, the result's pages are lent to the pipe instead of copied
 // into it; what the pipe did not take is then written as ever, and that write meets whatever
 // stopped the lending and answers it as Output does (waits, drops the rest, or keeps the error).
 void write_result_bytes(const rpc::ResultText& result, Writer& out);

@@ -14,15 +14,6 @@ rpc::Failure usage_failure(const args::Usage& usage) {
   return {"usage", usage.message, usage.hint};
 }
 
-bool json_format(const args::GlobalFlags& flags, const Env& env) {
-  switch (flags.format) {
-    case args::Format::Json: return true;
-    case args::Format::Text: return false;
-    case args::Format::None: break;
-  }
-  return !env.stdout_is_terminal;
-}
-
 void write(Writer& writer, std::string_view text) {
   writer.write(text);
   writer.flush();
@@ -38,32 +29,36 @@ class Discard final : public Writer {
 }  // namespace
 
 bool output_is_json(const Arguments& arguments, const Env& env) {
-  return json_format(args::global(arguments.words), env);
+  switch (args::global(arguments.words).format) {
+    case args::Format::Json: return true;
+    case args::Format::Text: return false;
+    case args::Format::None: break;
+  }
+  return !env.stdout_is_terminal;
 }
 
-int run(const Arguments& arguments, const Env& env, int in, Writer& out, Writer& err) {
-  const args::GlobalFlags flags = args::global(arguments.words);
-  const bool json = json_format(flags, env);
-  if (arguments.refusal) return fail(usage_failure(*arguments.refusal), json, out, err);
+int run(const Arguments& arguments, const Env& env, int in, const Reporting& reporting) {
+  if (arguments.refusal) return fail(usage_failure(*arguments.refusal), reporting);
 
   auto parsed = args::parse(arguments.words);
-  if (!parsed) return fail(usage_failure(parsed.error()), json, out, err);
+  if (!parsed) return fail(usage_failure(parsed.error()), reporting);
 
   if (std::holds_alternative<args::NoCommand>(*parsed)) {
-    write(err, args::short_usage());
-    if (!json) return 1;
+    write(reporting.err, args::short_usage());
+    if (!reporting.json) return 1;
     // The usage text already stands on stderr, so no "olvek: " line follows it.
     Discard discard;
-    return fail({"usage", "No command given.", "Run: olvek --help"}, json, out, discard);
+    return fail({"usage", "No command given.", "Run: olvek --help"},
+                {.json = true, .out = reporting.out, .err = discard});
   }
   if (const auto* help = std::get_if<args::Help>(&*parsed)) {
-    write(out, help->command ? args::command_help(*help->command) : args::general_help());
+    write(reporting.out, help->command ? args::command_help(*help->command) : args::general_help());
     return 0;
   }
-  if (std::holds_alternative<args::Version>(*parsed))
-    return run_version(flags, env, json, out, err);
+  const args::GlobalFlags flags = args::global(arguments.words);
+  if (std::holds_alternative<args::Version>(*parsed)) return run_version(flags, env, reporting);
 
   const args::Invocation& invocation = std::get<args::Run>(*parsed).invocation;
-  if (invocation.command == args::Command::Skill) return run_skill(invocation, env, json, out, err);
-  return run_app_command(invocation, flags, env, json, in, out, err);
+  if (invocation.command == args::Command::Skill) return run_skill(invocation, env, reporting);
+  return run_app_command(invocation, flags, env, in, reporting);
 }

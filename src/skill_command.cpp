@@ -43,35 +43,34 @@ std::string joined(const std::vector<std::string_view>& names, std::string_view 
 
 std::string as_is(std::string_view text) { return std::string(text); }
 
-std::string report(skill::Outcome outcome, const std::string& dir, bool json) {
-  const std::vector<std::string_view> names = skill::names();
-  if (!json) {
-    // The folder as typed may hold controls, and this line is meant for a terminal.
-    return text::visible(std::string(sentence(outcome)) + " (" + joined(names, ", ", as_is) +
-                         ") in " + dir + "\n");
-  }
+std::string report_text(skill::Outcome outcome, const std::string& dir) {
+  // The folder as typed may hold controls, and this line is meant for a terminal.
+  return text::visible(std::string(sentence(outcome)) + " (" + joined(skill::names(), ", ", as_is) +
+                       ") in " + dir + "\n");
+}
+
+std::string report_document(skill::Outcome outcome, const std::string& dir) {
   return obj({{"path", quote(util::join_path(dir, skill::bundle().front().path))},
               {"dir", quote(dir)},
-              {"skills", "[" + joined(names, ",", quote) + "]"},
+              {"skills", "[" + joined(skill::names(), ",", quote) + "]"},
               {"outcome", quote(json_word(outcome))}}) +
          "\n";
 }
 
 }  // namespace
 
-int run_skill(const args::Invocation& invocation, const Env& env, bool json, Writer& out,
-              Writer& err) {
+int run_skill(const args::Invocation& invocation, const Env& env, const Reporting& reporting) {
   std::string text;
   if (!invocation.arg) {
     text = skill::bundle().front().text;
   } else {
     const std::optional<std::string>& dir = invocation.opts.dir;
-    if (!dir) return fail(skill::missing_dir(env.home), json, out, err);
+    if (!dir) return fail(skill::missing_dir(env.home), reporting);
     const auto outcome = skill::install(*dir, skill::bundle(), invocation.opts.force);
-    if (!outcome) return fail(outcome.error(), json, out, err);
-    text = report(*outcome, *dir, json);
+    if (!outcome) return fail(outcome.error(), reporting);
+    text = reporting.json ? report_document(*outcome, *dir) : report_text(*outcome, *dir);
   }
-  out.write(text);
-  out.flush();
+  reporting.out.write(text);
+  reporting.out.flush();
   return 0;
 }

@@ -2,8 +2,7 @@
 
 #include "args/parse.hpp"
 #include "env.hpp"
-#include "writer.hpp"
+#include "reporting.hpp"
 
 // `olvek skill` (print the main skill) and `olvek skill install`. Returns the exit code.
-int run_skill(const args::Invocation& invocation, const Env& env, bool json, Writer& out,
-              Writer& err);
+int run_skill(const args::Invocation& invocation, const Env& env, const Reporting& reporting);

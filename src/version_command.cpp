@@ -31,15 +31,16 @@ std::optional<rpc::Hello> ask_app(const args::GlobalFlags& flags, const Env& env
   return std::move(*hello);
 }
 
-std::string version_text(const std::optional<rpc::Hello>& app, bool json) {
-  if (json) {
-    std::vector<std::pair<std::string_view, std::string>> members{{"cli", quote(tool_version)}};
-    if (app) {
-      members.emplace_back("appVersion", quote(app->app_version));
-      members.emplace_back("protocol", std::to_string(app->protocol));
-    }
-    return obj(members) + "\n";
+std::string version_document(const std::optional<rpc::Hello>& app) {
+  std::vector<std::pair<std::string_view, std::string>> members{{"cli", quote(tool_version)}};
+  if (app) {
+    members.emplace_back("appVersion", quote(app->app_version));
+    members.emplace_back("protocol", std::to_string(app->protocol));
   }
+  return obj(members) + "\n";
+}
+
+std::string version_text(const std::optional<rpc::Hello>& app) {
   std::string text = "olvek " + std::string(tool_version) + "\n";
   if (app) {
     text += text::visible("Olvek app " + app->app_version + ", protocol " +
@@ -50,8 +51,9 @@ std::string version_text(const std::optional<rpc::Hello>& app, bool json) {
 
 }  // namespace
 
-int run_version(const args::GlobalFlags& flags, const Env& env, bool json, Writer& out, Writer&) {
-  out.write(version_text(ask_app(flags, env), json));
-  out.flush();
+int run_version(const args::GlobalFlags& flags, const Env& env, const Reporting& reporting) {
+  const auto app = ask_app(flags, env);
+  reporting.out.write(reporting.json ? version_document(app) : version_text(app));
+  reporting.out.flush();
   return 0;
 }

@@ -2,8 +2,7 @@
 
 #include "args/parse.hpp"
 #include "env.hpp"
-#include "writer.hpp"
+#include "reporting.hpp"
 
 // --version: the tool's version, and the app's when it answers within 2 seconds. Never fails.
-int run_version(const args::GlobalFlags& flags, const Env& env, bool json, Writer& out,
-                Writer& err);
+int run_version(const args::GlobalFlags& flags, const Env& env, const Reporting& reporting);

@@ -12,6 +12,9 @@ class Writer {
   virtual void write(std::string_view bytes) = 0;
   // Hands on every byte held back so far.
   virtual void flush() = 0;
+  // The descriptor written to, whose pipe may be lent a long result's pages; -1 for a writer
+  // with none (a string), which is always given copies.
+  virtual int fd() const { return -1; }
 };
 
 // A writer into a string, for code that wants the output as a value (tests, mostly).

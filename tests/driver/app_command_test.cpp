@@ -32,7 +32,7 @@ TEST(AppCommand, TricklingAppTimesOutAtTheWholeRequestsDeadline) {
   env.deadline = 300ms;
   StringWriter out;
   StringWriter err;
-  const int code = run_app_command({}, {}, env, true, -1, out, err);
+  const int code = run_app_command({}, {}, env, -1, {true, out, err});
   EXPECT_EQ(code, 2);
   EXPECT_EQ(out.text(),
             R"({"error":{"code":"timeout","message":"Olvek didn't answer in time.","hint":)"

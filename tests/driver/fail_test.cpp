@@ -13,7 +13,7 @@ struct Reported {
 
 Reported report(const rpc::Failure& failure, bool json) {
   StringWriter out, err;
-  const int code = fail(failure, json, out, err);
+  const int code = fail(failure, {json, out, err});
   return {out.text(), err.text(), code};
 }
 

@@ -36,7 +36,7 @@ TEST(UnexpectedFailure, NamesWhatEscaped) {
 
 TEST(ReportUnexpected, GoesThroughTheOneFailurePath) {
   StringWriter out, err;
-  EXPECT_EQ(report_unexpected(std::make_exception_ptr(std::bad_alloc()), true, out, err), 5);
+  EXPECT_EQ(report_unexpected(std::make_exception_ptr(std::bad_alloc()), {true, out, err}), 5);
   EXPECT_EQ(out.text(), R"({"error":{"code":"internal","message":"Not enough memory to finish."}})"
                         "\n");
   EXPECT_EQ(err.text(), "olvek: Not enough memory to finish.\n");
@@ -48,7 +48,7 @@ void throws_through_noexcept() noexcept { throw_error(); }
 TEST(ReportOnTerminate, ThrowOutOfNoexceptIsReportedAndEndsWithFive) {
   const support::ChildEnd end = support::run_in_child([](int pipe) {
     Output out(pipe);
-    report_on_terminate(true, out, out);
+    report_on_terminate({true, out, out});
     throws_through_noexcept();
     return 0;
   });

@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "output.hpp"
 #include "support/posix.hpp"
 
 namespace {
@@ -21,12 +22,15 @@ rpc::ResultText result_of(const std::string& text) {
   return {std::move(store), 0, text.size()};
 }
 
-// Up to 4096 bytes of what `fd` holds now, without waiting for more.
+// What `fd` holds now, without waiting for more.
 std::string read_some(int fd) {
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+  std::string text;
   char buffer[4096];
-  const ssize_t n = ::read(fd, buffer, sizeof buffer);
-  return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
+  ssize_t n = 0;
+  while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
+    text.append(buffer, static_cast<std::size_t>(n));
+  return text;
 }
 
 // A pipe closed with the test.
@@ -64,6 +68,20 @@ TEST(LendToPipe, LendsNothingToAFile) {
   ASSERT_GE(null, 0);
   EXPECT_EQ(lend_to_pipe(null, result_of("[]")), 0u);
   ::close(null);
+}
+
+TEST(WriteResultBytes, ALongResultFollowsWhatTheOutputHeldBack) {
+  // Longer than the Output holds back, so it is lent to the pipe on Linux: the bytes written
+  // before it must reach the pipe first.
+  OwnedPipe pipe;
+  const std::string text = "[\"" + std::string(3 * Output::buffer_size, 'x') + "\"]";
+  {
+    Output out(pipe.write);
+    out.write("held ");
+    write_result_bytes(result_of(text), out);
+    out.write("\n");
+  }
+  EXPECT_EQ(read_some(pipe.read), "held " + text + "\n");
 }
 
 TEST(WriteResultBytes, WritesToAWriterOfAnyKind) {
