@@ -2,7 +2,6 @@
 // does: the words, separated by NUL bytes as in an argument vector, are checked as UTF-8 first.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -12,12 +11,11 @@
 #include "args/params.hpp"
 #include "args/parse.hpp"
 #include "arguments.hpp"
+#include "common.hpp"
 
 namespace {
 
-void check(bool condition) {
-  if (!condition) std::abort();
-}
+using fuzz::check;
 
 std::vector<std::string> words_of(std::string_view input) {
   std::vector<std::string> words;

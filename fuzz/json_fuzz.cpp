@@ -2,19 +2,17 @@
 // that they agree with each other and with the JSON library's own acceptance.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <string_view>
 
+#include "common.hpp"
 #include "json/json_reader.hpp"
 #include "json/reply.hpp"
 #include "util/utf8.hpp"
 
 namespace {
 
-void check(bool condition) {
-  if (!condition) std::abort();
-}
+using fuzz::check;
 
 bool starts_with_object(std::string_view text) {
   const auto first = text.find_first_not_of(" \t\r\n");

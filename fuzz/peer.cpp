@@ -9,11 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace fuzz {
+#include "common.hpp"
 
-void check(bool condition) {
-  if (!condition) std::abort();
-}
+namespace fuzz {
 
 Peer::Peer() {
   std::signal(SIGPIPE, SIG_IGN);  // as the program does

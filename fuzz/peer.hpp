@@ -13,9 +13,6 @@
 
 namespace fuzz {
 
-// Aborts the process, which the fuzzer reports, when `condition` is false.
-void check(bool condition);
-
 // The listening peer; made once per process and removed at its end. Making it ignores SIGPIPE
 // for the process, as the program does.
 class Peer {

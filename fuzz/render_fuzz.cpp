@@ -3,20 +3,18 @@
 // what reaches the terminal is UTF-8 with no control that could drive it.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "args/command.hpp"
+#include "common.hpp"
 #include "text/render.hpp"
 #include "text/visible.hpp"
 #include "util/utf8.hpp"
 
 namespace {
 
-void check(bool condition) {
-  if (!condition) std::abort();
-}
+using fuzz::check;
 
 // No C0 control but tab, line feed and a carriage return before one; no DEL; no C1 control.
 bool harmless(std::string_view shown) {

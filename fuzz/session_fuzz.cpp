@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
+#include "common.hpp"
 #include "json/reply.hpp"
 #include "peer.hpp"
 #include "rpc/failure.hpp"

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "args/command.hpp"
+#include "common.hpp"
 #include "json/tape.hpp"
 #include "peer.hpp"
 #include "rpc/session.hpp"
