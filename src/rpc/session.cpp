@@ -18,12 +18,6 @@
 namespace rpc {
 namespace {
 
-#ifdef MSG_NOSIGNAL
-constexpr int send_flags = MSG_NOSIGNAL;
-#else
-constexpr int send_flags = 0;  // SO_NOSIGPIPE on the socket does it instead
-#endif
-
 Failure too_large() {
   return {"internal", "Olvek sent a reply larger than 256 MiB.", std::nullopt};
 }
@@ -123,7 +117,9 @@ ResultText Session::take_result(std::size_t offset, std::size_t size, std::size_
 std::expected<void, IoError> Session::write_all(std::string_view bytes) {
   while (!bytes.empty()) {
     if (auto narrowed = apply_deadline(SO_SNDTIMEO); !narrowed) return narrowed;
-    const ssize_t n = ::send(m_writer.get(), bytes.data(), bytes.size(), send_flags);
+    // Linux and macOS (since 11) both have MSG_NOSIGNAL; on macOS the socket's SO_NOSIGPIPE
+    // says the same for every other call.
+    const ssize_t n = ::send(m_writer.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL);
     if (n < 0) {
       if (errno == EINTR) continue;
       return std::unexpected(IoError{errno, {}});
