@@ -1,4 +1,4 @@
-// The one-pass scanner against the scanner it replaced (tests/rpc/reference): the same verdict,
+// The one-pass scanner against the scanner it replaced (tests/json/reference): the same verdict,
 // depth, member spans and lone surrogates on every conformance file and on random mutations.
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include "json/json_scan.hpp"
 #include "reference/json_scan.hpp"
 #include "suite_files.hpp"
+#include "sweep_size.hpp"
 
 namespace json {
 namespace {
@@ -114,11 +115,7 @@ std::string mutated(std::string text, std::mt19937& random) {
   return text;
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int mutations = 40'000;  // the same paths, at sanitizer speed
-#else
-constexpr int mutations = 400'000;
-#endif
+constexpr int mutations = sweep_size(400'000);
 
 TEST(ScanDifferential, AgreesOnRandomMutations) {
   std::vector<std::string> seeds(std::begin(long_seeds), std::end(long_seeds));

@@ -1,3 +1,4 @@
+// The fast scanner's oracle. The grammar it models doesn't change: no edit when the fast one does.
 #include "reference/json_scan.hpp"
 
 #include <algorithm>
