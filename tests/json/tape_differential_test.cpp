@@ -131,7 +131,8 @@ std::optional<std::string> difference(Value ours, const Tree& theirs) {
   }
   if (!tape) return ::testing::AssertionFailure() << "refused " << ::testing::PrintToString(text);
   if (auto d = difference(tape->root(), theirs)) {
-    return ::testing::AssertionFailure() << "root" << *d << " of " << ::testing::PrintToString(text);
+    return ::testing::AssertionFailure()
+           << "root" << *d << " of " << ::testing::PrintToString(text);
   }
   if (!identical(tape->root().json(), theirs)) {
     return ::testing::AssertionFailure() << "json() of " << ::testing::PrintToString(text);

@@ -45,6 +45,7 @@ TEST(Fields, EachRuleReadsOnlyItsOwnKindOfValue) {
       {R"({"k":[1,"a",null]})", true, "", std::nullopt, false, 3},
       {R"({"k":{"k":"nested"}})", true, "", std::nullopt, false, 0},
       {R"({"k":"first","k":"later wins"})", true, "later wins", std::nullopt, false, 0},
+      {R"({"\u006b":"a\"b\u00e9"})", true, "a\"bé", std::nullopt, false, 0},
       // Not an object: nothing is found in it.
       {R"(null)", false, "", std::nullopt, false, 0},
       {R"("k")", false, "", std::nullopt, false, 0},

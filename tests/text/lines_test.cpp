@@ -85,6 +85,7 @@ TEST(Flags, CollectsInFixedOrderAndIgnoresMistypedValues) {
        ""},
       {R"({"embed":"Berlin plans"})", ""},
       {R"({"mirrors":-1})", ""},
+      {R"({"task":"todo","guest":true,"t\u0061sk":"done","guest":false})", " [done]"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bullet);
@@ -109,6 +110,10 @@ TEST(PageLine, JoinsThePartsThatArePresent) {
       {R"({"title":"Flat","blocks":2.0,"backlinks":-1,"journal":"yes","ref":"a81c0d44"})",
        "Flat  a81c0d44"},
       {R"({"title":"Flat","createdAt":"2026-10-15"})", "Flat  · 2026-10-15  "},
+      // The title is shown, and compared with the date, as it reads once unescaped.
+      {R"({"title":"\"Flat\" \u00e9","ref":"a81c0d44"})", "\"Flat\" é  a81c0d44"},
+      {R"({"title":"2026-10-1\u0035","createdAt":"2026-10-15","ref":"9b0e77aa"})",
+       "2026-10-15  9b0e77aa"},
       {R"({})", "  "},
       {R"(null)", "  "},
       {R"("Berlin plans")", "  "},

@@ -89,6 +89,7 @@ TEST(PageView, MarksOnlyAnExactMatchOfTheChosenFocus) {
   const std::string none = "- (empty)  c41d9e07\n- (empty)  C41D9E07\n- x  \n";
   const Case cases[] = {
       {R"("focus":"c41d9e07")", first},
+      {R"("focus":"c\u00341d9e07")", first},
       {R"("focus":"c41d9e07","focused":"C41D9E07")", first},
       {R"("focused":"C41D9E07")", second},
       {R"("focus":7,"focused":"c41d9e07")", none},
@@ -101,6 +102,13 @@ TEST(PageView, MarksOnlyAnExactMatchOfTheChosenFocus) {
     SCOPED_TRACE(c.focus_members);
     EXPECT_EQ(view_of("{" + c.focus_members + "," + blocks + "}"), c.lines);
   }
+}
+
+// A ref is shown, and matched against the focus, as it reads once unescaped.
+TEST(PageView, ShowsAndMatchesRefsUnescaped) {
+  EXPECT_EQ(view_of(R"({"focus":"c41d9e07","blocks":[{"text":"a","ref":"c\u00341d9e07"},
+                        {"text":"b","ref":"\"q\"\u00e9"}]})"),
+            "▸ a  c41d9e07\n- b  \"q\"é\n");
 }
 
 TEST(PageView, IndentsTwoSpacesPerLevelUpToACap) {

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "json/json_reader.hpp"
 #include "json/tape.hpp"
 
 namespace {
@@ -64,11 +66,51 @@ TEST(Render, HandsOnWholeLinesOnceAPieceIsFull) {
     const text::Sink keep = [&pieces](std::string_view piece) { pieces.emplace_back(piece); };
     text::render(c.command, json::Tape::read(c.result), keep);
     EXPECT_EQ(pieces.size(), c.pieces);
+    // Made visible piece by piece, a carriage return must not be cut from its line feed.
+    for (const std::string& piece : pieces) EXPECT_TRUE(piece.ends_with('\n'));
     for (std::size_t i = 0; i + 1 < pieces.size(); ++i) {
       // "P  \n" is four bytes: the piece was handed on with the line that filled it.
       EXPECT_GE(pieces[i].size(), text::Rendering::piece_size);
       EXPECT_LT(pieces[i].size(), text::Rendering::piece_size + 4);
     }
+  }
+}
+
+// A line longer than a piece grows it and comes out whole: escapes unescaped, controls made
+// visible, a carriage return kept before the line feed.
+TEST(Render, LineLongerThanAPieceComesOutWhole) {
+  const std::string run(text::Rendering::piece_size, 'x');
+  const std::string result = R"({"hits":[{"text":")" + run + R"(\"\u001b)" + run +
+                             R"("},{"text":"short"},{"text":")" + run + run + R"(\r"}]})";
+  const std::string expected = "1. " + run + "\"\u241b" + run + "\n    \u00b7   \n" +
+                               "2. short\n    \u00b7   \n" + "3. " + run + run +
+                               "\r\n    \u00b7   \n";
+  const std::string out = render(Command::Search, result);
+  const auto [at, _] = std::mismatch(out.begin(), out.end(), expected.begin(), expected.end());
+  EXPECT_TRUE(out == expected) << "differs from byte " << (at - out.begin());
+}
+
+// A result that can't be read, or nests past the limit, renders as null: not even its cursor.
+TEST(Render, UnreadableResultRendersAsNull) {
+  const auto nesting = [](int depth) {
+    const auto arrays = static_cast<std::size_t>(depth - 1);
+    return R"({"next":"c2","x":)" + std::string(arrays, '[') + std::string(arrays, ']') + "}";
+  };
+  struct Case {
+    std::string result, out;
+  };
+  const Case cases[] = {
+      {R"({"next":"c2"})", "updated \n\nMore: --cursor c2\n"},
+      {nesting(json::max_depth), "updated \n\nMore: --cursor c2\n"},
+      {nesting(json::max_depth + 1), "updated \n"},
+      {R"({"next":"c2")", "updated \n"},
+      {R"({"next":"c2"} {"next":"c3"})", "updated \n"},
+      {"not json", "updated \n"},
+      {"", "updated \n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.result);
+    EXPECT_EQ(text::render(Command::Set, c.result), c.out);
   }
 }
 
@@ -88,6 +130,11 @@ score: 100.0
 tz: Europe/Berlin
 version: 1.4.0
 )");
+}
+
+TEST(Render, StatusShowsKeysUnescapedAndTheLaterOfDuplicates) {
+  EXPECT_EQ(render(Command::Status, R"({"a":1,"\u0062":"x","a":{"c":1,"c":[2]}})"),
+            "a: {\"c\":[2]}\nb: x\n");
 }
 
 TEST(Render, SearchPrintsHitsOrTheQueryItDidNotFind) {
@@ -138,6 +185,7 @@ TEST(Render, OpenNamesTheWindowAndTheScroll) {
   };
   const Case cases[] = {
       {R"("window":"main")", "Opened \"Berlin plans\" in the main window.\n"},
+      {R"("window":"m\u0061in")", "Opened \"Berlin plans\" in the main window.\n"},
       {R"("window":"Main")", "Opened \"Berlin plans\" in a pop-out.\n"},
       {R"("window":"main ")", "Opened \"Berlin plans\" in a pop-out.\n"},
       {R"("window":"w3")", "Opened \"Berlin plans\" in a pop-out.\n"},
