@@ -26,6 +26,14 @@ namespace {
 
 using Tree = nlohmann::json;
 
+// A text for the tape and its twin for the library; most texts are their own twin.
+struct Twins {
+  Twins(const char* both) : text(both), twin(both) {}
+  Twins(std::string both) : text(both), twin(std::move(both)) {}
+  Twins(std::string ours, std::string theirs) : text(std::move(ours)), twin(std::move(theirs)) {}
+  std::string text, twin;
+};
+
 // How deep `text`, valid JSON, nests: a scalar 0, each array or object one more. Counted in the
 // text, as a later duplicate may drop a deeper member from the library's value.
 std::size_t depth_of(std::string_view text) {
@@ -70,23 +78,23 @@ std::optional<std::string> difference(Value ours, const Tree& theirs);
 // The members of an object one at a time, then some of them (and one absent) in one walk.
 std::optional<std::string> member_difference(Value ours, const Tree& theirs) {
   if (ours.has_member(absent_keys[0]) || !ours.member(absent_keys[0]).is_null()) {
-    return "an absent member";
+    return ": an absent member";
   }
   if (!theirs.is_object()) {
-    if (ours.has_member("")) return "a member of no object";
+    if (ours.has_member("")) return ": a member of no object";
     return std::nullopt;
   }
   std::array<std::string_view, 4> some = absent_keys;
   std::size_t taken = 0;
   for (const auto& [key, value] : theirs.items()) {
-    if (!ours.has_member(key)) return "has_member(" + key + ")";
-    if (auto d = difference(ours.member(key), value)) return "member(" + key + ")" + *d;
+    if (!ours.has_member(key)) return ": has_member(" + key + ")";
+    if (auto d = difference(ours.member(key), value)) return ".member(" + key + ")" + *d;
     if (taken + 1 < some.size()) some[taken++] = key;
   }
   const auto found = ours.members(some);
   for (std::size_t i = 0; i < some.size(); ++i) {
     if (!identical(found[i].json(), ours.member(some[i]).json())) {
-      return "members(), key " + std::string(some[i]);
+      return ": members(), key " + std::string(some[i]);
     }
   }
   return std::nullopt;
@@ -94,7 +102,7 @@ std::optional<std::string> member_difference(Value ours, const Tree& theirs) {
 
 std::optional<std::string> element_difference(Value ours, const Tree& theirs) {
   const List list = ours.elements();
-  if (list.size() != (theirs.is_array() ? theirs.size() : 0)) return "size()";
+  if (list.size() != (theirs.is_array() ? theirs.size() : 0)) return ": size()";
   std::size_t i = 0;
   for (const Value element : list) {
     if (auto d = difference(element, theirs[i])) return "[" + std::to_string(i) + "]" + *d;
@@ -151,16 +159,13 @@ std::string nested(std::size_t levels, bool objects) {
 
 TEST(TapeDifferential, AgreesOnTheCorners) {
   const auto limit = static_cast<std::size_t>(max_depth);
-  struct Case {
-    std::string text, twin;  // no twin: the library reads the text itself
-  };
-  const Case cases[] = {
+  const Twins cases[] = {
       // Strings, unescaped; NUL kept; each unpaired surrogate escape as U+FFFD.
-      {R"("plain")", ""},
-      {R"("a\u0000b")", ""},
-      {R"("\"\\\/\b\f\n\r\t")", ""},
-      {"\"\\u00e9\\u2192 \xc3\xa9\"", ""},
-      {R"("\ud83d\ude00")", ""},
+      {R"("plain")"},
+      {R"("a\u0000b")"},
+      {R"("\"\\\/\b\f\n\r\t")"},
+      {"\"\\u00e9\\u2192 \xc3\xa9\""},
+      {R"("\ud83d\ude00")"},
       {R"("\ud800")", R"("\ufffd")"},
       {R"("\udc00")", R"("\ufffd")"},
       {R"("\udc00\ud800")", R"("\ufffd\ufffd")"},
@@ -168,55 +173,53 @@ TEST(TapeDifferential, AgreesOnTheCorners) {
       {R"("\ud800\ud83d\ude00")", R"("\ufffd\ud83d\ude00")"},
       {R"("x\ud800\n")", R"("x\ufffd\n")"},
       // Numbers: counts are plain non-negative integers of 64 bits; past a double is null.
-      {"0", ""},
-      {"-0", ""},
-      {"18446744073709551615", ""},
-      {"18446744073709551616", ""},
-      {"-9223372036854775808", ""},
-      {"-9223372036854775809", ""},
-      {"123456789012345678901234567890", ""},
-      {"-123456789012345678901234567890", ""},
-      {"-3", ""},
-      {"2.0", ""},
-      {"0.5", ""},
-      {"1e2", ""},
-      {"1E0", ""},
-      {"1e-400", ""},
+      {"0"},
+      {"-0"},
+      {"18446744073709551615"},
+      {"18446744073709551616"},
+      {"-9223372036854775808"},
+      {"-9223372036854775809"},
+      {"123456789012345678901234567890"},
+      {"-123456789012345678901234567890"},
+      {"-3"},
+      {"2.0"},
+      {"0.5"},
+      {"1e2"},
+      {"1E0"},
+      {"1e-400"},
       {"1e400", "null"},
       {"[-1e400,1]", "[null,1]"},
       // Members: keys compared unescaped, the later of duplicates.
-      {R"({"k":1,"k":2})", ""},
-      {R"({"k":{"a":1},"k":"later"})", ""},
-      {R"({"k":1,"\u006b":[2]})", ""},
-      {R"({"\u006b":1,"k\u0000":3,"k":null})", ""},
+      {R"({"k":1,"k":2})"},
+      {R"({"k":{"a":1},"k":"later"})"},
+      {R"({"k":1,"\u006b":[2]})"},
+      {R"({"\u006b":1,"k\u0000":3,"k":null})"},
       {R"({"\ud800":1,"\ufffd":2})", R"({"\ufffd":1,"\ufffd":2})"},
-      {R"({"":null,"t\"i":true,"b":false})", ""},
-      {R"({"a":1,"b":2,"c":3,"d":4,"a":5})", ""},
+      {R"({"":null,"t\"i":true,"b":false})"},
+      {R"({"a":1,"b":2,"c":3,"d":4,"a":5})"},
       // Elements in order.
-      {"[]", ""},
-      {R"( [ 1 , "a" , null , [2] , {"k":3} ] )", ""},
-      {"true", ""},
-      {"false", ""},
-      {"null", ""},
+      {"[]"},
+      {R"( [ 1 , "a" , null , [2] , {"k":3} ] )"},
+      {"true"},
+      {"false"},
+      {"null"},
       // Not exactly one value.
-      {"", ""},
-      {" ", ""},
-      {"1 2", ""},
-      {"[1,]", ""},
-      {R"({"k":1,})", ""},
-      {"\"\x01\"", ""},
-      {"\"\xff\"", ""},
+      {""},
+      {" "},
+      {"1 2"},
+      {"[1,]"},
+      {R"({"k":1,})"},
+      {"\"\x01\""},
+      {"\"\xff\""},
       // Nesting up to the limit, and past it.
-      {nested(limit, false), ""},
-      {nested(limit + 1, false), ""},
-      {nested(limit, true), ""},
-      {nested(limit + 1, true), ""},
-      {"[" + nested(limit - 1, true) + "]", ""},
-      {"[" + nested(limit, true) + "]", ""},
+      {nested(limit, false)},
+      {nested(limit + 1, false)},
+      {nested(limit, true)},
+      {nested(limit + 1, true)},
+      {"[" + nested(limit - 1, true) + "]"},
+      {"[" + nested(limit, true) + "]"},
   };
-  for (const auto& c : cases) {
-    EXPECT_TRUE(agree(c.text, c.twin.empty() ? c.text : c.twin));
-  }
+  for (const auto& c : cases) EXPECT_TRUE(agree(c.text, c.twin));
 }
 
 TEST(TapeDifferential, AgreesOnEveryConformanceFileTheLibraryDefines) {
@@ -250,33 +253,26 @@ class DocumentMaker {
   const std::string& twin() const { return m_twin; }
 
  private:
-  struct Piece {
-    constexpr Piece(std::string_view both) : text(both), twin(both) {}
-    constexpr Piece(std::string_view ours, std::string_view theirs) : text(ours), twin(theirs) {}
-    std::string_view text, twin;
-  };
-
   std::size_t pick(std::size_t n) {
     return std::uniform_int_distribution<std::size_t>(0, n - 1)(m_random);
   }
 
-  void put(Piece piece) {
+  void put(const Twins& piece) {
     m_text += piece.text;
     m_twin += piece.twin;
   }
-  void put(std::string_view both) { put(Piece(both)); }
   template <std::size_t N>
-  void put_one_of(const std::array<Piece, N>& pieces) {
+  void put_one_of(const std::array<Twins, N>& pieces) {
     put(pieces[pick(N)]);
   }
 
   void space() {
-    static constexpr std::array<std::string_view, 3> spaces = {" ", "\n\t ", "\r\n"};
+    static constexpr std::array<const char*, 3> spaces = {" ", "\n\t ", "\r\n"};
     if (pick(5) == 0) put(spaces[pick(spaces.size())]);
   }
 
   void scalar() {
-    static constexpr std::array<Piece, 28> scalars = {{
+    static const std::array<Twins, 28> scalars = {{
         {"0"},
         {"-0"},
         {"7"},
@@ -311,7 +307,7 @@ class DocumentMaker {
 
   void key() {
     // Few, so that they repeat; some the same once unescaped.
-    static constexpr std::array<Piece, 10> keys = {{
+    static const std::array<Twins, 10> keys = {{
         {R"("k")"},
         {R"("\u006b")"},
         {R"("title")"},
