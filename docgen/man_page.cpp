@@ -1,12 +1,12 @@
-#include "doc/man_page.hpp"
+#include "docgen/man_page.hpp"
 
 #include <algorithm>
 #include <array>
 #include <vector>
 
-#include "doc/roff.hpp"
+#include "docgen/roff.hpp"
 
-namespace doc {
+namespace docgen {
 namespace {
 
 // "December 8, 2026" from "2026-12-08", the form mdoc expects.
@@ -180,4 +180,4 @@ std::string man_page(const Grammar& g, std::string_view date) {
 
 std::string dev_page() { return ".so man1/" + std::string(program_name) + ".1\n"; }
 
-}  // namespace doc
+}  // namespace docgen

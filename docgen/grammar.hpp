@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace doc {
+namespace docgen {
 
 // What a flag takes after it, which is also what a shell can offer there.
 enum class Value { none, number, text, file, folder };
@@ -55,4 +55,4 @@ inline constexpr const char* dev_program_name = "olvek-dev";
 // or a flag has no placeholder in the help, so that nothing is generated from a guess.
 std::expected<Grammar, std::string> grammar();
 
-}  // namespace doc
+}  // namespace docgen

@@ -1,4 +1,4 @@
-#include "doc/grammar.hpp"
+#include "docgen/grammar.hpp"
 
 #include <algorithm>
 #include <array>
@@ -12,7 +12,7 @@
 #include "env.hpp"
 #include "resolve_socket.hpp"
 
-namespace doc {
+namespace docgen {
 namespace {
 
 using Fails = std::unexpected<std::string>;
@@ -320,4 +320,4 @@ std::expected<Grammar, std::string> grammar() {
   return g;
 }
 
-}  // namespace doc
+}  // namespace docgen

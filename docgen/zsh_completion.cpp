@@ -1,8 +1,8 @@
 #include <string_view>
 
-#include "doc/completion.hpp"
+#include "docgen/completion.hpp"
 
-namespace doc {
+namespace docgen {
 namespace {
 
 // A zsh word in single quotes.
@@ -101,4 +101,4 @@ std::string zsh_completion(const Grammar& g) {
   return out;
 }
 
-}  // namespace doc
+}  // namespace docgen
