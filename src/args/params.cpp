@@ -6,25 +6,18 @@ namespace args {
 
 nlohmann::json params(const Invocation& inv) {
   nlohmann::json p = nlohmann::json::object();
-  const std::string arg = inv.arg.value_or("");
-  switch (inv.command) {
-    case Command::Search: p["query"] = arg; break;
-    case Command::Read:
-    case Command::Links:
-    case Command::Open:
-    case Command::Delete: p["target"] = arg; break;
-    case Command::Append: p["text"] = arg; break;
-    case Command::Set:
-      p["target"] = arg;
-      p["text"] = inv.text.value_or("");
+  const CommandRow& r = row(inv.command);
+  switch (r.positionals) {
+    case Positionals::words: p[r.params_key] = inv.arg.value_or(""); break;
+    case Positionals::ref_and_text:
+      p[r.params_key] = inv.arg.value_or("");
+      p[r.text_key] = inv.text.value_or("");
       break;
-    case Command::Revert:
-      if (!inv.refs.empty()) p["targets"] = inv.refs;
+    case Positionals::refs:
+      if (!inv.refs.empty()) p[r.params_key] = inv.refs;
       break;
-    case Command::Status:
-    case Command::Pages:
-    case Command::Context:
-    case Command::Skill: break;
+    case Positionals::none:
+    case Positionals::skill_word: break;
   }
   const Opts& o = inv.opts;
   const auto number = [&](const char* key, const std::optional<std::uint64_t>& value) {
