@@ -18,8 +18,10 @@ constexpr std::string_view short_usage_text = R"txt(Usage: olvek <command> [args
 Run: olvek --help
 )txt";
 
-constexpr std::string_view examples = R"txt(Examples:
-  olvek status                          check Olvek is open and answering
+constexpr std::string_view examples_heading = "Examples:\n";
+
+constexpr std::string_view examples =
+    R"txt(  olvek status                          check Olvek is open and answering
   olvek context                         what the user is looking at now
   olvek search "moving to Berlin"
   olvek search "rent @date(>2026-06) -sublet" --limit 20
@@ -33,8 +35,10 @@ constexpr std::string_view examples = R"txt(Examples:
   olvek revert -n                       what taking back the last session would do
 )txt";
 
-constexpr std::string_view commands = R"txt(Commands:
-  status                 Is Olvek open with access on? Run this first.
+constexpr std::string_view commands_heading = "Commands:\n";
+
+constexpr std::string_view commands =
+    R"txt(  status                 Is Olvek open with access on? Run this first.
   search <query>         Best-matching bullets and pages.
                            --limit N (default 10, max 50)  --page <title-or-ref>  --cursor <c>
   read <ref-or-title>    A page in outline order, or a bullet in its context.
@@ -59,8 +63,10 @@ constexpr std::string_view commands = R"txt(Commands:
                            --dir <skills folder>  --force
 )txt";
 
-constexpr std::string_view query_operators = R"txt(Query operators (search):
-  @date(2026-10-15)  @date(>2026-06)  @date(<2025)    by date
+constexpr std::string_view query_operators_heading = "Query operators (search):\n";
+
+constexpr std::string_view query_operators =
+    R"txt(  @date(2026-10-15)  @date(>2026-06)  @date(<2025)    by date
   -sublet                                            exclude a word
   @pages berlin                                      pages only
   A query that starts with -, put after --:  olvek search -- "-sublet rent"
@@ -69,8 +75,10 @@ Refs: every bullet and page carries a short `ref`. Pass a ref (6+ characters
 of an id) or a page title (case-insensitive) wherever <ref-or-title> appears.
 )txt";
 
-constexpr std::string_view flags = R"txt(Flags for every command:
-  --json / --text   force the output format (default: JSON when piped, text in a terminal)
+constexpr std::string_view flags_heading = "Flags for every command:\n";
+
+constexpr std::string_view flag_lines =
+    R"txt(  --json / --text   force the output format (default: JSON when piped, text in a terminal)
   --dev             talk to a development build of Olvek
   --socket <path>   talk to the Olvek listening on this socket (one run with
                     OLVEK_DB_DIR: $OLVEK_DB_DIR/cli/cli.sock); OLVEK_SOCKET
@@ -80,12 +88,17 @@ constexpr std::string_view flags = R"txt(Flags for every command:
   -h, --help        this help
   --version         CLI version, and the app's if it is open
   --                end of flags
+)txt";
 
-Output: one JSON document on stdout, the result or {"error":{"code","message","hint"}}.
+constexpr std::string_view output_remark =
+    R"txt(Output: one JSON document on stdout, the result or {"error":{"code","message","hint"}}.
 Errors also print one line on stderr. Every result carries `today` and `tz`.
+)txt";
 
-Exit codes (branch on these and on error.code, never on the message text):
-  0  success, including zero hits
+constexpr std::string_view exit_heading =
+    "Exit codes (branch on these and on error.code, never on the message text):";
+
+constexpr std::string_view exit_codes = R"txt(  0  success, including zero hits
   1  usage            unknown command, bad flag, bad cursor
   2  app_unreachable  Olvek is closed or access is off: tell the user, don't retry
      timeout, protocol_mismatch
@@ -93,13 +106,17 @@ Exit codes (branch on these and on error.code, never on the message text):
   4  page_not_found, block_not_found, ambiguous_ref
   5  internal
   6  refused          not_agent_block, changed_since_read, stopped_by_user
+)txt";
 
-Olvek must be open with command line access on. olvek never launches it.
+constexpr std::string_view rules_remark =
+    R"txt(Olvek must be open with command line access on. olvek never launches it.
 Agents may add bullets anywhere, but change, delete or revert only bullets
 they wrote (`by: "agent"`). The user's bullets are refused (exit 6),
 whatever is sent. Writing never creates a page.
+)txt";
 
-For agents: run `olvek skill` for instructions on using this well.
+constexpr std::string_view agents_remark =
+    R"txt(For agents: run `olvek skill` for instructions on using this well.
 )txt";
 
 constexpr std::string_view line_break = "\n";
@@ -123,8 +140,22 @@ constexpr auto joined = [] {
 template <const auto& text>
 constexpr std::string_view view{text.data(), text.size()};
 
-constexpr std::array general_parts{examples,        line_break, commands, line_break,
-                                   query_operators, line_break, flags};
+// The flags block: its flag lines, then its remarks and the exit codes, an empty line between.
+constexpr std::array flags_parts{flags_heading, flag_lines,   line_break, output_remark,
+                                 line_break,    exit_heading, line_break, exit_codes,
+                                 line_break,    rules_remark, line_break, agents_remark};
+constexpr std::string_view flags = view<joined<flags_parts>>;
+
+constexpr std::array general_parts{examples_heading,
+                                   examples,
+                                   line_break,
+                                   commands_heading,
+                                   commands,
+                                   line_break,
+                                   query_operators_heading,
+                                   query_operators,
+                                   line_break,
+                                   flags};
 
 // Each command's own text, an empty line, and the flags block.
 template <std::size_t command>
@@ -138,6 +169,8 @@ constexpr std::array<std::string_view, command_count> with_flags(std::index_sequ
 constexpr std::array<std::string_view, command_count> command_helps =
     with_flags(std::make_index_sequence<command_count>());
 
+constexpr std::array remarks{output_remark, rules_remark, agents_remark};
+
 }  // namespace
 
 std::string_view short_usage() { return short_usage_text; }
@@ -146,6 +179,10 @@ std::string_view general_help() { return view<joined<general_parts>>; }
 
 std::string_view command_help(Command command) {
   return command_helps[static_cast<std::size_t>(command)];
+}
+
+HelpParts help_parts() {
+  return {examples, commands, query_operators, flag_lines, remarks, exit_heading, exit_codes};
 }
 
 }  // namespace args

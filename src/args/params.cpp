@@ -2,7 +2,24 @@
 
 #include <nlohmann/json.hpp>
 
+#include "args/flags.hpp"
+
 namespace args {
+namespace {
+
+// The flag's member, when the invocation gives the flag.
+void add_flag(nlohmann::json& p, const Flag& flag, const Opts& opts) {
+  if (const auto* on = std::get_if<bool Opts::*>(&flag.field)) {
+    if (opts.**on) p[flag.request_key] = true;
+  } else if (const auto* text = std::get_if<std::optional<std::string> Opts::*>(&flag.field)) {
+    if (opts.**text) p[flag.request_key] = *(opts.**text);
+  } else if (const auto& number =
+                 opts.*std::get<std::optional<std::uint64_t> Opts::*>(flag.field)) {
+    p[flag.request_key] = *number;
+  }
+}
+
+}  // namespace
 
 nlohmann::json params(const Invocation& inv) {
   nlohmann::json p = nlohmann::json::object();
@@ -19,31 +36,9 @@ nlohmann::json params(const Invocation& inv) {
     case Positionals::none:
     case Positionals::skill_word: break;
   }
-  const Opts& o = inv.opts;
-  const auto number = [&](const char* key, const std::optional<std::uint64_t>& value) {
-    if (value) p[key] = *value;
-  };
-  const auto string = [&](const char* key, const std::optional<std::string>& value) {
-    if (value) p[key] = *value;
-  };
-  const auto flag = [&](const char* key, bool on) {
-    if (on) p[key] = true;
-  };
-  number("limit", o.limit);
-  number("maxChars", o.max_chars);
-  number("depth", o.depth);
-  number("backlinks", o.backlinks);
-  string("page", o.page);
-  string("cursor", o.cursor);
-  string("under", o.under);
-  string("ifUpdated", o.if_updated);
-  string("session", o.session);
-  flag("journal", o.journal);
-  flag("unlinked", o.unlinked);
-  flag("all", o.all);
-  flag("main", o.main);
-  flag("dryRun", o.dry_run);
-  flag("ids", o.ids);
+  for (const Flag& flag : command_flags()) {
+    if (!flag.request_key.empty()) add_flag(p, flag, inv.opts);
+  }
   return p;
 }
 
