@@ -8,7 +8,8 @@
 #include "args/command.hpp"
 
 namespace args {
-namespace command_flags {
+// The command flags each command accepts, by canonical name.
+namespace accepted {
 
 inline constexpr std::array<std::string_view, 1> status_flags{"ids"};
 inline constexpr std::array<std::string_view, 4> search_flags{"limit", "page", "cursor", "ids"};
@@ -24,7 +25,7 @@ inline constexpr std::array<std::string_view, 1> delete_flags{"ids"};
 inline constexpr std::array<std::string_view, 3> revert_flags{"session", "dry-run", "ids"};
 inline constexpr std::array<std::string_view, 2> skill_flags{"dir", "force"};
 
-}  // namespace command_flags
+}  // namespace accepted
 
 // One row per command, in the order of the enumeration. Each help text ends with its own line
 // break; the help joins it with the flags block when the program is built.
@@ -32,7 +33,7 @@ inline constexpr std::array<CommandRow, command_count> command_rows{{
     {
         .command = Command::Status,
         .name = "status",
-        .flags = command_flags::status_flags,
+        .flags = accepted::status_flags,
         .positionals = Positionals::none,
         .summary = "Is Olvek open with access on? Run this first.",
         .help = R"txt(olvek status
@@ -44,7 +45,7 @@ when Olvek can't be reached, so `olvek status && ...` works as a guard.
     {
         .command = Command::Search,
         .name = "search",
-        .flags = command_flags::search_flags,
+        .flags = accepted::search_flags,
         .positionals = Positionals::words,
         .needs = "a query",
         .params_key = "query",
@@ -70,7 +71,7 @@ Query operators:
     {
         .command = Command::Read,
         .name = "read",
-        .flags = command_flags::read_flags,
+        .flags = accepted::read_flags,
         .positionals = Positionals::words,
         .needs = "a ref-or-title",
         .params_key = "target",
@@ -92,7 +93,7 @@ Output stops at --max-chars (default 20000) with `truncated: true` and a
     {
         .command = Command::Pages,
         .name = "pages",
-        .flags = command_flags::pages_flags,
+        .flags = accepted::pages_flags,
         .positionals = Positionals::none,
         .summary = "Page titles, newest first.",
         .help = R"txt(olvek pages [--journal] [--limit N] [--cursor <c>]
@@ -107,7 +108,7 @@ first. --limit defaults to 50.
     {
         .command = Command::Links,
         .name = "links",
-        .flags = command_flags::links_flags,
+        .flags = accepted::links_flags,
         .positionals = Positionals::words,
         .needs = "a ref-or-title",
         .params_key = "target",
@@ -125,7 +126,7 @@ evidence, since the user didn't link them.
     {
         .command = Command::Context,
         .name = "context",
-        .flags = command_flags::context_flags,
+        .flags = accepted::context_flags,
         .positionals = Positionals::none,
         .summary = "The page, bullet and selection in the window in front.",
         .help = R"txt(olvek context [--all] [--max-chars N]
@@ -141,7 +142,7 @@ Use it when the user says "this", "here" or "what I'm looking at".
     {
         .command = Command::Open,
         .name = "open",
-        .flags = command_flags::open_flags,
+        .flags = accepted::open_flags,
         .positionals = Positionals::words,
         .needs = "a ref-or-title",
         .params_key = "target",
@@ -160,7 +161,7 @@ the main window instead; only when the user asks. Never creates a page.
     {
         .command = Command::Append,
         .name = "append",
-        .flags = command_flags::append_flags,
+        .flags = accepted::append_flags,
         .positionals = Positionals::words,
         .needs = "a text",
         .params_key = "text",
@@ -185,7 +186,7 @@ Replies with the new bullet (`added`) and its page.
     {
         .command = Command::Set,
         .name = "set",
-        .flags = command_flags::set_flags,
+        .flags = accepted::set_flags,
         .positionals = Positionals::ref_and_text,
         .params_key = "target",
         .text_key = "text",
@@ -207,7 +208,7 @@ with changed_since_read (exit 6): read it again first.
     {
         .command = Command::Delete,
         .name = "delete",
-        .flags = command_flags::delete_flags,
+        .flags = accepted::delete_flags,
         .positionals = Positionals::words,
         .needs = "a ref",
         .params_key = "target",
@@ -224,7 +225,7 @@ the user wrote is refused with not_agent_block (exit 6).
     {
         .command = Command::Revert,
         .name = "revert",
-        .flags = command_flags::revert_flags,
+        .flags = accepted::revert_flags,
         .positionals = Positionals::refs,
         .params_key = "targets",
         .summary = "Take back the last session's writes, or just these bullets.",
@@ -245,7 +246,7 @@ changes nothing. Use it only when the user asks to take something back.
     {
         .command = Command::Skill,
         .name = "skill",
-        .flags = command_flags::skill_flags,
+        .flags = accepted::skill_flags,
         .positionals = Positionals::skill_word,
         .summary = "Print the agent instructions (SKILL.md).",
         .help = R"txt(olvek skill
