@@ -292,11 +292,19 @@ constexpr bool keyed(const CommandRow& row) {
   return false;
 }
 
+// Only words that make a text can be read from stdin instead.
+constexpr bool text_from_stdin_is_a_text(const CommandRow& row) {
+  return !row.dash_reads_stdin || row.positionals == Positionals::words ||
+         row.positionals == Positionals::ref_and_text;
+}
+
 static_assert(in_enumeration_order(), "every command needs its row, in the enumeration's order");
 static_assert(std::ranges::all_of(command_rows, written_out),
               "every row needs a name, a summary and a help text");
 static_assert(std::ranges::all_of(command_rows, keyed),
               "a row whose command takes words needs their params key");
+static_assert(std::ranges::all_of(command_rows, text_from_stdin_is_a_text),
+              "only a command that takes a text can read it from stdin");
 
 }  // namespace command_checks
 
