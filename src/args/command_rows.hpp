@@ -302,7 +302,7 @@ static_assert(in_enumeration_order(), "every command needs its row, in the enume
 static_assert(std::ranges::all_of(command_rows, written_out),
               "every row needs a name, a summary and a help text");
 static_assert(std::ranges::all_of(command_rows, keyed),
-              "a row whose command takes words needs their params key");
+              "a row whose command takes words needs their params key and needs noun");
 static_assert(std::ranges::all_of(command_rows, text_from_stdin_is_a_text),
               "only a command that takes a text can read it from stdin");
 
