@@ -8,7 +8,7 @@
 
 #include "rpc/session.hpp"
 #include "support/fake_app.hpp"
-#include "support/temp_dir.hpp"
+#include "support/fake_app_fixture.hpp"
 
 namespace rpc {
 namespace {
@@ -16,21 +16,18 @@ namespace {
 using namespace std::chrono_literals;
 using support::FakeApp;
 
-class SessionReplyTest : public testing::Test {
+class SessionReplyTest : public support::FakeAppTest {
  protected:
   // Greets the app playing `script` and sends it one append of `text`. The session is closed
   // before the app is stopped.
   std::expected<ResultText, Failure> append(std::vector<FakeApp::Step> script,
                                             const std::string& text) {
-    FakeApp app(m_socket, std::move(script));
+    serve(std::move(script));
     auto session = Session::connect(m_socket, {5s, 60s});
     if (!session) return std::unexpected(session.error());
     if (auto hello = session->hello(); !hello) return std::unexpected(hello.error());
     return session->request("append", {{"text", text}});
   }
-
-  support::TempDir m_dir;
-  std::string m_socket = (m_dir.path() / "s.sock").string();
 };
 
 TEST_F(SessionReplyTest, ReplyLargerThanTheLimitIsRefused) {

@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -23,8 +22,8 @@
 #include "rpc/hints.hpp"
 #include "support/child.hpp"
 #include "support/fake_app.hpp"
+#include "support/fake_app_fixture.hpp"
 #include "support/posix.hpp"
-#include "support/temp_dir.hpp"
 
 namespace rpc {
 namespace {
@@ -55,19 +54,9 @@ void expect_failure(const Failure& actual, const Failure& expected) {
   EXPECT_EQ(actual.hint, expected.hint);
 }
 
-// A folder for the socket, and the fake app on it once a test gives its script.
-class SessionTest : public testing::Test {
+class SessionTest : public support::FakeAppTest {
  protected:
-  void serve(std::vector<FakeApp::Step> script) {
-    m_app.reset();  // the previous one's socket file goes first
-    m_app = std::make_unique<FakeApp>(m_socket, std::move(script));
-  }
   std::expected<Session, Failure> connect() { return Session::connect(m_socket, timeouts); }
-  FakeApp& app() { return *m_app; }
-
-  support::TempDir m_dir;
-  std::string m_socket = (m_dir.path() / "s.sock").string();
-  std::unique_ptr<FakeApp> m_app;
 };
 
 TEST_F(SessionTest, ConnectFailsWithTheCauseInTheMessage) {
