@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "expect_failure.hpp"
 #include "rpc/hints.hpp"
 #include "support/fake_app.hpp"
 #include "support/temp_dir.hpp"
@@ -72,10 +73,10 @@ TEST_F(ConnectRetry, RefusalsThroughoutAreReportedAsBeforeAfterTheLastTry) {
   Refusing refusing(100);
   const auto connection = connect_to(m_socket, 5s, Clock::now() + 60s, refusing.calls);
   ASSERT_FALSE(connection);
-  EXPECT_EQ(connection.error().code, "app_unreachable");
-  EXPECT_EQ(connection.error().message,
-            "Olvek isn't answering: it's closed, or command line access is off.");
-  EXPECT_EQ(connection.error().hint, std::string(access_hint));
+  expect_failure(
+      connection.error(),
+      {"app_unreachable", "Olvek isn't answering: it's closed, or command line access is off.",
+       std::string(access_hint)});
   EXPECT_EQ(refusing.tries, 4);
   EXPECT_EQ(refusing.pauses, (std::vector{25ms, 75ms, 150ms}));
   EXPECT_EQ(std::accumulate(refusing.pauses.begin(), refusing.pauses.end(), 0ms), 250ms);

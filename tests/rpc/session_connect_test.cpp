@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "expect_failure.hpp"
 #include "rpc/hints.hpp"
 #include "rpc/session.hpp"
 #include "support/fake_app.hpp"
@@ -27,9 +28,8 @@ constexpr Timeouts timeouts{short_timeout, 60s};
 
 void expect_timeout(const std::expected<Session, Failure>& session) {
   ASSERT_FALSE(session);
-  EXPECT_EQ(session.error().code, "timeout");
-  EXPECT_EQ(session.error().message, "Olvek didn't answer in time.");
-  EXPECT_EQ(session.error().hint, std::string(busy_hint));
+  expect_failure(session.error(),
+                 {"timeout", "Olvek didn't answer in time.", std::string(busy_hint)});
 }
 
 // A socket whose queue of connections is full, as an app whose accept loop is stuck.
@@ -69,10 +69,10 @@ TEST(SessionConnect, EmptyPathReachesNoOne) {
   // that abstract listeners see nothing).
   const auto session = Session::connect("", timeouts);
   ASSERT_FALSE(session);
-  EXPECT_EQ(session.error().code, "app_unreachable");
-  EXPECT_EQ(session.error().message,
-            "Olvek isn't answering: it's closed, or command line access is off.");
-  EXPECT_EQ(session.error().hint, std::string(access_hint));
+  expect_failure(
+      session.error(),
+      {"app_unreachable", "Olvek isn't answering: it's closed, or command line access is off.",
+       std::string(access_hint)});
 }
 
 TEST(SessionConnect, WholeBoundEndsATricklingGreeting) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "expect_failure.hpp"
 #include "rpc/hints.hpp"
 #include "rpc/session.hpp"
 #include "support/fake_app.hpp"
@@ -114,12 +115,6 @@ std::vector<Case> cases() {
                    std::nullopt, std::nullopt});
   }
   return all;
-}
-
-void expect_failure(const Failure& actual, const Failure& expected) {
-  EXPECT_EQ(actual.code, expected.code);
-  EXPECT_EQ(actual.message, expected.message);
-  EXPECT_EQ(actual.hint, expected.hint);
 }
 
 // The greeting, then the command; the first failure ends the exchange as it ends a run.

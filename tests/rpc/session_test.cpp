@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 
+#include "expect_failure.hpp"
 #include "json/json_reader.hpp"
 #include "json/json_scan.hpp"
 #include "rpc/hints.hpp"
@@ -47,12 +48,6 @@ constexpr std::size_t sun_path_size = sizeof(sockaddr_un::sun_path);
 
 // Text nested `depth` levels deep: [[[...]]].
 std::string nested(std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
-
-void expect_failure(const Failure& actual, const Failure& expected) {
-  EXPECT_EQ(actual.code, expected.code);
-  EXPECT_EQ(actual.message, expected.message);
-  EXPECT_EQ(actual.hint, expected.hint);
-}
 
 class SessionTest : public support::FakeAppTest {
  protected:
