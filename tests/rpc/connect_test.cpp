@@ -17,7 +17,7 @@
 #include "expect_failure.hpp"
 #include "rpc/hints.hpp"
 #include "support/fake_app.hpp"
-#include "support/temp_dir.hpp"
+#include "support/fake_app_fixture.hpp"
 
 namespace rpc {
 namespace {
@@ -50,14 +50,10 @@ struct Refusing {
   ConnectCalls calls;
 };
 
-class ConnectRetry : public testing::Test {
- protected:
-  support::TempDir m_dir;
-  std::string m_socket = (m_dir.path() / "s.sock").string();
-};
+class ConnectRetry : public support::FakeAppTest {};
 
 TEST_F(ConnectRetry, RefusalThenAcceptanceGoesOn) {
-  FakeApp app(m_socket, {FakeApp::send("hi")});
+  serve({FakeApp::send("hi")});
   Refusing refusing(1);
   auto connection = connect_to(m_socket, 5s, Clock::now() + 60s, refusing.calls);
   ASSERT_TRUE(connection) << connection.error().message;
@@ -69,7 +65,7 @@ TEST_F(ConnectRetry, RefusalThenAcceptanceGoesOn) {
 }
 
 TEST_F(ConnectRetry, RefusalsThroughoutAreReportedAsBeforeAfterTheLastTry) {
-  FakeApp app(m_socket, {});
+  serve({});
   Refusing refusing(100);
   const auto connection = connect_to(m_socket, 5s, Clock::now() + 60s, refusing.calls);
   ASSERT_FALSE(connection);
@@ -96,7 +92,7 @@ TEST_F(ConnectRetry, OnlyARefusedSocketWithTimeLeftIsTriedAgain) {
       {"no socket at the path", file, true, 60s},
       {"no time for the first pause", m_socket, true, 20ms},
   };
-  FakeApp app(m_socket, {});
+  serve({});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Refusing refusing(100, c.retry);
