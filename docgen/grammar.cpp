@@ -35,11 +35,14 @@ FlagDoc global_flag(const args::GlobalFlag& flag) {
 }
 
 CommandDoc command(const args::CommandRow& row) {
-  CommandDoc doc{std::string(row.name), std::string(row.summary), std::string(row.help), {}, {}};
+  CommandDoc doc{
+      std::string(row.name), std::string(row.summary), std::string(row.help), {}, {}, false};
   for (const std::string_view name : row.flags) {
     doc.flags.push_back(command_flag(*args::find_flag("--" + std::string(name))));
   }
   if (row.positionals == args::Positionals::skill_word) doc.words = {"install"};
+  doc.takes_arguments = row.positionals != args::Positionals::none &&
+                        row.positionals != args::Positionals::skill_word;
   return doc;
 }
 

@@ -28,6 +28,7 @@ struct CommandDoc {
   std::string text;                // its own help text, without the flags block
   std::vector<FlagDoc> flags;      // the command flags it accepts, in table order
   std::vector<std::string> words;  // the fixed words it takes: skill's "install"
+  bool takes_arguments = false;    // words of the user's own: a query, refs, a text
 };
 
 // The help texts split into the parts a manual page shows apart.

@@ -112,7 +112,7 @@ std::string command_options(const Grammar& g) {
 
 std::string header(std::string_view date) {
   std::string out = ".\\\" Generated from olvek's help texts and command table by olvek-docs.\n";
-  out += ".\\\" Don't edit: change the help texts in src/args/help.cpp.\n";
+  out += ".\\\" Don't edit: change the command rows and help texts in src/args/.\n";
   out += ".Dd " + mdoc_date(date) + "\n.Dt OLVEK 1\n.Os\n";
   out += ".Sh NAME\n.Nm " + std::string(program_name) + " ,\n.Nm " + dev_program_name + "\n";
   out += ".Nd search, read and add to the notes of the running Olvek app\n";

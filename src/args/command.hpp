@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "args/enumerator_count.hpp"
+#include "util/enumerator_count.hpp"
 
 namespace args {
 
@@ -26,7 +26,7 @@ enum class Command {
   Skill,
 };
 
-inline constexpr std::size_t command_count = enumerator_count<Command>();
+inline constexpr std::size_t command_count = util::enumerator_count<Command>();
 
 // What a command takes after its name.
 enum class Positionals {

@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "args/command.hpp"
 #include "shells.hpp"
+#include "support/contents.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
@@ -187,11 +187,9 @@ TEST(BashCompletionScript, UsesNothingBash32Lacks) {
       {"complete -o nosort without fallback", "-o nosort((?!\\|\\| complete).)*$",
        "complete -o nosort -F _olvek olvek"},
   };
-  std::ifstream file(doc_dir + "/olvek.bash");
-  ASSERT_TRUE(file) << doc_dir << "/olvek.bash";
-  std::stringstream script;
-  script << file.rdbuf();
-  const Words script_lines = lines(script.str());
+  const std::string script = support::contents(doc_dir + "/olvek.bash");
+  ASSERT_FALSE(script.empty()) << doc_dir << "/olvek.bash";
+  const Words script_lines = lines(script);
   for (const Construct& c : constructs) {
     SCOPED_TRACE(c.what);
     const std::regex pattern(c.pattern);
@@ -213,6 +211,23 @@ TEST(ZshCompletion, LoadsForBothNames) {
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out, "_olvek _olvek\nloaded\n");
+}
+
+// A word of the user's own is offered after a command that takes one, and after no other.
+TEST(ZshCompletion, OffersAnArgumentOnlyWhereTheCommandTakesOne) {
+  const std::string script = support::contents(doc_dir + "/_olvek");
+  ASSERT_FALSE(script.empty()) << doc_dir << "/_olvek";
+  for (std::size_t i = 0; i < args::command_count; ++i) {
+    const args::CommandRow& row = args::row(static_cast<args::Command>(i));
+    SCOPED_TRACE(row.name);
+    const std::string start = "      " + std::string(row.name) + ") _arguments ";
+    const std::size_t at = script.find(start);
+    ASSERT_NE(at, std::string::npos);
+    const std::string line = script.substr(at, script.find('\n', at) - at);
+    const bool takes_words = row.positionals != args::Positionals::none &&
+                             row.positionals != args::Positionals::skill_word;
+    EXPECT_EQ(line.find(" '*:") != std::string::npos, takes_words) << line;
+  }
 }
 
 TEST(FishCompletion, LoadsAndOffersCommandsFlagsAndFolders) {

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <utility>
 
-namespace args {
+namespace util {
 
 // Whether `value` is one of its enumeration's enumerators. The compilers spell a template's
 // arguments in __PRETTY_FUNCTION__: an enumerator by its name ("[with auto value =
@@ -32,4 +32,4 @@ constexpr std::size_t enumerator_count() {
   return leading_enumerators<Enum>(std::make_index_sequence<64>());
 }
 
-}  // namespace args
+}  // namespace util
