@@ -6,8 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "util/enumerator_count.hpp"
-
 namespace args {
 
 // The twelve commands, in the order the command list shows them.
@@ -26,7 +24,10 @@ enum class Command {
   Skill,
 };
 
-inline constexpr std::size_t command_count = util::enumerator_count<Command>();
+// Skill stays last: a command added before it grows the count, so the checks of the row table
+// find its missing row; one added after it is a case the renderer's switch lacks, which the
+// compiler warns of.
+inline constexpr std::size_t command_count = static_cast<std::size_t>(Command::Skill) + 1;
 
 // What a command takes after its name.
 enum class Positionals {
