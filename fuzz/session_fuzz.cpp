@@ -37,7 +37,7 @@ void play(const Peer& peer, std::string_view bytes) {
   check(hello->protocol == 1 && util::utf8_valid(hello->app_version));
   const auto result = session->request("search", {{"query", "x"}});
   if (!result) return check_failure(result.error());
-  check(json::valid_json(*result));
+  check(json::valid_json(result->view()));
 }
 
 }  // namespace

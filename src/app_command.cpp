@@ -16,13 +16,12 @@
 
 namespace {
 
-// The text that "-" stands for: append's text or set's new text.
+// The text that "-" stands for, where the command's row lets a text read stdin: the words
+// after the command, or the text after a ref.
 std::optional<std::string>* dash_text(args::Invocation& invocation) {
-  switch (invocation.command) {
-    case args::Command::Append: return &invocation.arg;
-    case args::Command::Set: return &invocation.text;
-    default: return nullptr;
-  }
+  const args::CommandRow& row = args::row(invocation.command);
+  if (!row.dash_reads_stdin) return nullptr;
+  return row.positionals == args::Positionals::ref_and_text ? &invocation.text : &invocation.arg;
 }
 
 // The invocation with a text of exactly "-" replaced by what stdin holds.

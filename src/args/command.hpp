@@ -24,7 +24,36 @@ enum class Command {
   Skill,
 };
 
-inline constexpr std::size_t command_count = 12;
+// Skill stays last: a command added before it grows the count, so the checks of the row table
+// find its missing row; one added after it is a case the renderer's switch lacks, which the
+// compiler warns of.
+inline constexpr std::size_t command_count = static_cast<std::size_t>(Command::Skill) + 1;
+
+// What a command takes after its name.
+enum class Positionals {
+  none,          // nothing
+  words,         // one or more words, joined with spaces
+  ref_and_text,  // a ref, then the words of a text
+  refs,          // any number of refs
+  skill_word,    // nothing, or the one word "install"
+};
+
+// Everything the parser, the request builder, the help and the manual page know of a command.
+struct CommandRow {
+  Command command = Command::Status;
+  std::string_view name = {};                    // its word on the command line and request method
+  std::span<const std::string_view> flags = {};  // canonical names of the command flags it accepts
+  Positionals positionals = Positionals::none;
+  std::string_view needs = {};       // "a query": the words missing when none are given
+  std::string_view params_key = {};  // where its words, its ref or its refs go in the params
+  std::string_view text_key = {};    // where a text after a ref goes in the params
+  bool dash_reads_stdin = false;     // a text of exactly "-" stands for what stdin holds
+  std::string_view summary = {};     // its line in the command list
+  std::string_view help = {};        // its own help text, without the flags block
+};
+
+// The command's row.
+const CommandRow& row(Command command);
 
 // The command whose name is exactly `word` (case-sensitive), or none.
 std::optional<Command> from_name(std::string_view word);

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <utility>
 
+#include "args/command_rows.hpp"
+
 namespace args {
 namespace {
 // Every text ends with its own line break; nothing here is computed while the program runs.
@@ -16,8 +18,10 @@ constexpr std::string_view short_usage_text = R"txt(Usage: olvek <command> [args
 Run: olvek --help
 )txt";
 
-constexpr std::string_view examples = R"txt(Examples:
-  olvek status                          check Olvek is open and answering
+constexpr std::string_view examples_heading = "Examples:\n";
+
+constexpr std::string_view examples =
+    R"txt(  olvek status                          check Olvek is open and answering
   olvek context                         what the user is looking at now
   olvek search "moving to Berlin"
   olvek search "rent @date(>2026-06) -sublet" --limit 20
@@ -31,8 +35,10 @@ constexpr std::string_view examples = R"txt(Examples:
   olvek revert -n                       what taking back the last session would do
 )txt";
 
-constexpr std::string_view commands = R"txt(Commands:
-  status                 Is Olvek open with access on? Run this first.
+constexpr std::string_view commands_heading = "Commands:\n";
+
+constexpr std::string_view commands =
+    R"txt(  status                 Is Olvek open with access on? Run this first.
   search <query>         Best-matching bullets and pages.
                            --limit N (default 10, max 50)  --page <title-or-ref>  --cursor <c>
   read <ref-or-title>    A page in outline order, or a bullet in its context.
@@ -57,8 +63,10 @@ constexpr std::string_view commands = R"txt(Commands:
                            --dir <skills folder>  --force
 )txt";
 
-constexpr std::string_view query_operators = R"txt(Query operators (search):
-  @date(2026-10-15)  @date(>2026-06)  @date(<2025)    by date
+constexpr std::string_view query_operators_heading = "Query operators (search):\n";
+
+constexpr std::string_view query_operators =
+    R"txt(  @date(2026-10-15)  @date(>2026-06)  @date(<2025)    by date
   -sublet                                            exclude a word
   @pages berlin                                      pages only
   A query that starts with -, put after --:  olvek search -- "-sublet rent"
@@ -67,8 +75,10 @@ Refs: every bullet and page carries a short `ref`. Pass a ref (6+ characters
 of an id) or a page title (case-insensitive) wherever <ref-or-title> appears.
 )txt";
 
-constexpr std::string_view flags = R"txt(Flags for every command:
-  --json / --text   force the output format (default: JSON when piped, text in a terminal)
+constexpr std::string_view flags_heading = "Flags for every command:\n";
+
+constexpr std::string_view flag_lines =
+    R"txt(  --json / --text   force the output format (default: JSON when piped, text in a terminal)
   --dev             talk to a development build of Olvek
   --socket <path>   talk to the Olvek listening on this socket (one run with
                     OLVEK_DB_DIR: $OLVEK_DB_DIR/cli/cli.sock); OLVEK_SOCKET
@@ -78,12 +88,17 @@ constexpr std::string_view flags = R"txt(Flags for every command:
   -h, --help        this help
   --version         CLI version, and the app's if it is open
   --                end of flags
+)txt";
 
-Output: one JSON document on stdout, the result or {"error":{"code","message","hint"}}.
+constexpr std::string_view output_remark =
+    R"txt(Output: one JSON document on stdout, the result or {"error":{"code","message","hint"}}.
 Errors also print one line on stderr. Every result carries `today` and `tz`.
+)txt";
 
-Exit codes (branch on these and on error.code, never on the message text):
-  0  success, including zero hits
+constexpr std::string_view exit_heading =
+    "Exit codes (branch on these and on error.code, never on the message text):";
+
+constexpr std::string_view exit_codes = R"txt(  0  success, including zero hits
   1  usage            unknown command, bad flag, bad cursor
   2  app_unreachable  Olvek is closed or access is off: tell the user, don't retry
      timeout, protocol_mismatch
@@ -91,168 +106,18 @@ Exit codes (branch on these and on error.code, never on the message text):
   4  page_not_found, block_not_found, ambiguous_ref
   5  internal
   6  refused          not_agent_block, changed_since_read, stopped_by_user
+)txt";
 
-Olvek must be open with command line access on. olvek never launches it.
+constexpr std::string_view rules_remark =
+    R"txt(Olvek must be open with command line access on. olvek never launches it.
 Agents may add bullets anywhere, but change, delete or revert only bullets
 they wrote (`by: "agent"`). The user's bullets are refused (exit 6),
 whatever is sent. Writing never creates a page.
-
-For agents: run `olvek skill` for instructions on using this well.
 )txt";
 
-// The per-command texts, indexed by Command.
-constexpr std::string_view status_help = R"txt(olvek status
-
-Checks Olvek is open with command line access on. Run it first; it exits 2
-when Olvek can't be reached, so `olvek status && ...` works as a guard.
+constexpr std::string_view agents_remark =
+    R"txt(For agents: run `olvek skill` for instructions on using this well.
 )txt";
-
-constexpr std::string_view search_help =
-    R"txt(olvek search <query> [--limit N] [--page <title-or-ref>] [--cursor <c>]
-
-  olvek search "moving to Berlin"
-  olvek search "rent @date(>2026-06) -sublet" --limit 20
-  olvek search "@pages berlin"
-  olvek search "flat" --page "Berlin plans"
-
-Best-matching bullets and pages, each with its page, outline path, date and
-ref. Zero hits is a success. --limit defaults to 10 (max 50). Pass a
-response's `next` as --cursor for the following results.
-
-Query operators:
-  @date(2026-10-15)  @date(>2026-06)  @date(<2025)    by date
-  -sublet                                            exclude a word
-  @pages berlin                                      pages only
-  A query that starts with -, put after --:  olvek search -- "-sublet rent"
-)txt";
-
-constexpr std::string_view read_help =
-    R"txt(olvek read <ref-or-title> [--max-chars N] [--depth N] [--backlinks N] [--cursor <c>]
-
-  olvek read "Berlin plans"      the whole page, in outline order
-  olvek read 3f9a1c2e            the bullet, its parents, its children
-  olvek read 2026-10-15          a journal page, by its title
-  olvek read "Berlin plans" --backlinks 0
-
-A page comes with its 10 newest linking bullets under `linkedFrom` (change
-with --backlinks N, 0 for none; `olvek links` pages through all of them).
-Output stops at --max-chars (default 20000) with `truncated: true` and a
-`next` cursor. --depth limits how many levels of children a bullet shows.
-)txt";
-
-constexpr std::string_view pages_help = R"txt(olvek pages [--journal] [--limit N] [--cursor <c>]
-
-  olvek pages
-  olvek pages --journal --limit 7
-
-Page titles with refs, creation dates and bullet counts (`blocks`), newest
-first. --limit defaults to 50.
-)txt";
-
-constexpr std::string_view links_help =
-    R"txt(olvek links <ref-or-title> [--unlinked] [--limit N] [--cursor <c>]
-
-  olvek links "Berlin plans"
-  olvek links "Berlin plans" --unlinked
-
-Every bullet that links to the page, newest first. --unlinked gives bullets
-that mention the title without linking it (`matched: "unlinked"`): weaker
-evidence, since the user didn't link them.
-)txt";
-
-constexpr std::string_view context_help = R"txt(olvek context [--all] [--max-chars N]
-
-  olvek context
-  olvek context --all
-
-What the user is looking at: the window in front, its page (same shape as
-`read`), the focused bullet and any selection. --all lists every open window.
-Use it when the user says "this", "here" or "what I'm looking at".
-)txt";
-
-constexpr std::string_view open_help = R"txt(olvek open <ref-or-title> [--main]
-
-  olvek open "Berlin plans"
-  olvek open 3f9a1c2e               the bullet's page, scrolled to it
-  olvek open "Berlin plans" --main
-
-Shows a page to the user in a pop-out (reused on later calls). --main uses
-the main window instead; only when the user asks. Never creates a page.
-"scrolled": false means the bullet wasn't scrolled into view; don't say it was.
-)txt";
-
-constexpr std::string_view append_help =
-    R"txt(olvek append <text> [--page <title-or-ref>] [--under <ref>]
-
-  olvek append "todo call the landlord"
-  olvek append "See [[Berlin plans]]" --page "Moving"
-  olvek append "Deposit is 2 months" --under 3f9a1c2e
-  printf 'first line\nsecond line' | olvek append - --page "Moving"
-
-Adds one bullet, written by you. With no flag it goes at the end of today's
-journal (created if the user hasn't opened it yet). --page puts it at the
-end of an existing page; it never creates one (page_not_found, exit 4).
---under <ref> makes it the last child of that bullet, the user's or yours.
-<text> as - reads it from stdin; line breaks stay inside the one bullet.
-Text is plain Olvek text: [[Title]] links, `todo ` at the start makes a task.
-Replies with the new bullet (`added`) and its page.
-)txt";
-
-constexpr std::string_view set_help = R"txt(olvek set <ref> <text> [--if-updated <updatedAt>]
-
-  olvek set c41d9e07 "Deposit is 3 months"
-  olvek set c41d9e07 "Deposit is 3 months" --if-updated 2026-10-15T10:02:41.375
-  printf 'line one\nline two' | olvek set c41d9e07 -
-
-Replaces the text of a bullet you wrote. A bullet the user wrote or has
-since edited is theirs: refused with not_agent_block (exit 6). Pass the
-`updatedAt` you read as --if-updated; a bullet changed since then is refused
-with changed_since_read (exit 6): read it again first.
-<text> as - reads it from stdin.
-)txt";
-
-constexpr std::string_view delete_help = R"txt(olvek delete <ref>
-
-  olvek delete c41d9e07
-
-Deletes a bullet you wrote, and your bullets under it. Bullets the user added
-underneath are kept and move up into its place (`keptUserBullets`). A bullet
-the user wrote is refused with not_agent_block (exit 6).
-)txt";
-
-constexpr std::string_view revert_help =
-    R"txt(olvek revert [<ref>...] [--session <id>] [-n | --dry-run]
-
-  olvek revert -n                   what taking back the last session would do
-  olvek revert
-  olvek revert c41d9e07 d00d1e55    just these bullets
-  olvek revert --session s-mfx1a2b  an earlier session
-
-Takes back a session's writes: bullets it added are deleted, your bullets it
-changed get their earlier text back. Default: the latest session (every
-write reply carries `session`). Bullets the user has since edited are
-skipped, each with a reason. -n, --dry-run lists what would change and
-changes nothing. Use it only when the user asks to take something back.
-)txt";
-
-constexpr std::string_view skill_help = R"txt(olvek skill
-olvek skill install --dir ~/.claude/skills
-olvek skill install --dir ~/.claude/skills --force
-
-`olvek skill` prints the agent instructions (an Agent Skills SKILL.md).
-`install` writes every skill this version ships, each in its own folder:
-<dir>/olvek/ (these instructions) and <dir>/olvek-learning/ (study methods
-over the user's notes), where an agent tool that reads skills from <dir>
-finds them. The folder must exist; without --dir it lists the skills
-folders it finds and writes nothing. If a file already there differs, it
-writes nothing unless --force; files that match are left alone. Prints the
-skills and the folder. Neither needs Olvek to be open.
-)txt";
-
-constexpr std::array<std::string_view, command_count> command_texts{
-    status_help, search_help, read_help, pages_help,  links_help,  context_help,
-    open_help,   append_help, set_help,  delete_help, revert_help, skill_help,
-};
 
 constexpr std::string_view line_break = "\n";
 
@@ -275,12 +140,26 @@ constexpr auto joined = [] {
 template <const auto& text>
 constexpr std::string_view view{text.data(), text.size()};
 
-constexpr std::array general_parts{examples,        line_break, commands, line_break,
-                                   query_operators, line_break, flags};
+// The flags block: its flag lines, then its remarks and the exit codes, an empty line between.
+constexpr std::array flags_parts{flags_heading, flag_lines,   line_break, output_remark,
+                                 line_break,    exit_heading, line_break, exit_codes,
+                                 line_break,    rules_remark, line_break, agents_remark};
+constexpr std::string_view flags = view<joined<flags_parts>>;
+
+constexpr std::array general_parts{examples_heading,
+                                   examples,
+                                   line_break,
+                                   commands_heading,
+                                   commands,
+                                   line_break,
+                                   query_operators_heading,
+                                   query_operators,
+                                   line_break,
+                                   flags};
 
 // Each command's own text, an empty line, and the flags block.
 template <std::size_t command>
-constexpr std::array command_parts{command_texts[command], line_break, flags};
+constexpr std::array command_parts{command_rows[command].help, line_break, flags};
 
 template <std::size_t... command>
 constexpr std::array<std::string_view, command_count> with_flags(std::index_sequence<command...>) {
@@ -290,6 +169,8 @@ constexpr std::array<std::string_view, command_count> with_flags(std::index_sequ
 constexpr std::array<std::string_view, command_count> command_helps =
     with_flags(std::make_index_sequence<command_count>());
 
+constexpr std::array remarks{output_remark, rules_remark, agents_remark};
+
 }  // namespace
 
 std::string_view short_usage() { return short_usage_text; }
@@ -298,6 +179,10 @@ std::string_view general_help() { return view<joined<general_parts>>; }
 
 std::string_view command_help(Command command) {
   return command_helps[static_cast<std::size_t>(command)];
+}
+
+HelpParts help_parts() {
+  return {examples, commands, query_operators, flag_lines, remarks, exit_heading, exit_codes};
 }
 
 }  // namespace args

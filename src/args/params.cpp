@@ -2,55 +2,43 @@
 
 #include <nlohmann/json.hpp>
 
+#include "args/flags.hpp"
+
 namespace args {
+namespace {
+
+// The flag's member, when the invocation gives the flag.
+void add_flag(nlohmann::json& p, const Flag& flag, const Opts& opts) {
+  if (const auto* on = std::get_if<bool Opts::*>(&flag.field)) {
+    if (opts.**on) p[flag.request_key] = true;
+  } else if (const auto* text = std::get_if<std::optional<std::string> Opts::*>(&flag.field)) {
+    if (opts.**text) p[flag.request_key] = *(opts.**text);
+  } else if (const auto& number =
+                 opts.*std::get<std::optional<std::uint64_t> Opts::*>(flag.field)) {
+    p[flag.request_key] = *number;
+  }
+}
+
+}  // namespace
 
 nlohmann::json params(const Invocation& inv) {
   nlohmann::json p = nlohmann::json::object();
-  const std::string arg = inv.arg.value_or("");
-  switch (inv.command) {
-    case Command::Search: p["query"] = arg; break;
-    case Command::Read:
-    case Command::Links:
-    case Command::Open:
-    case Command::Delete: p["target"] = arg; break;
-    case Command::Append: p["text"] = arg; break;
-    case Command::Set:
-      p["target"] = arg;
-      p["text"] = inv.text.value_or("");
+  const CommandRow& r = row(inv.command);
+  switch (r.positionals) {
+    case Positionals::words: p[r.params_key] = inv.arg.value_or(""); break;
+    case Positionals::ref_and_text:
+      p[r.params_key] = inv.arg.value_or("");
+      p[r.text_key] = inv.text.value_or("");
       break;
-    case Command::Revert:
-      if (!inv.refs.empty()) p["targets"] = inv.refs;
+    case Positionals::refs:
+      if (!inv.refs.empty()) p[r.params_key] = inv.refs;
       break;
-    case Command::Status:
-    case Command::Pages:
-    case Command::Context:
-    case Command::Skill: break;
+    case Positionals::none:
+    case Positionals::skill_word: break;
   }
-  const Opts& o = inv.opts;
-  const auto number = [&](const char* key, const std::optional<std::uint64_t>& value) {
-    if (value) p[key] = *value;
-  };
-  const auto string = [&](const char* key, const std::optional<std::string>& value) {
-    if (value) p[key] = *value;
-  };
-  const auto flag = [&](const char* key, bool on) {
-    if (on) p[key] = true;
-  };
-  number("limit", o.limit);
-  number("maxChars", o.max_chars);
-  number("depth", o.depth);
-  number("backlinks", o.backlinks);
-  string("page", o.page);
-  string("cursor", o.cursor);
-  string("under", o.under);
-  string("ifUpdated", o.if_updated);
-  string("session", o.session);
-  flag("journal", o.journal);
-  flag("unlinked", o.unlinked);
-  flag("all", o.all);
-  flag("main", o.main);
-  flag("dryRun", o.dry_run);
-  flag("ids", o.ids);
+  for (const Flag& flag : command_flags()) {
+    if (!flag.request_key.empty()) add_flag(p, flag, inv.opts);
+  }
   return p;
 }
 

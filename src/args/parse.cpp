@@ -163,16 +163,6 @@ std::string joined(std::span<const std::string> words) {
   return text;
 }
 
-// The name of the missing positional argument in "needs" messages.
-std::string_view needed(Command command) {
-  switch (command) {
-    case Command::Search: return "a query";
-    case Command::Append: return "a text";
-    case Command::Delete: return "a ref";
-    default: return "a ref-or-title";
-  }
-}
-
 std::expected<Invocation, Usage> skill_invocation(Invocation inv, const Scan& scan) {
   const auto& words = scan.positional;
   constexpr std::string_view skill_hint = "Run: olvek skill --help";
@@ -196,21 +186,20 @@ std::expected<Invocation, Usage> skill_invocation(Invocation inv, const Scan& sc
   return inv;
 }
 
-// Places the positional words by command.
+// Places the positional words as the command's row says it takes them.
 std::expected<Invocation, Usage> invocation(Command command, Scan scan) {
   Invocation inv{command, std::nullopt, std::nullopt, {}, scan.opts};
   const auto& words = scan.positional;
-  const std::string quoted_command = quoted("olvek " + std::string(name(command)));
-  switch (command) {
-    case Command::Status:
-    case Command::Pages:
-    case Command::Context:
+  const CommandRow& shape = row(command);
+  const std::string quoted_command = quoted("olvek " + std::string(shape.name));
+  switch (shape.positionals) {
+    case Positionals::none:
       if (!words.empty()) {
         return refuse(quoted_command + " takes no argument, got " + quoted(words.front()) + ".",
                       command_hint(command));
       }
       return inv;
-    case Command::Set:
+    case Positionals::ref_and_text:
       if (words.size() < 2) {
         return refuse(
             quoted_command + " needs " +
@@ -220,16 +209,17 @@ std::expected<Invocation, Usage> invocation(Command command, Scan scan) {
       inv.arg = words.front();
       inv.text = joined(std::span(words).subspan(1));
       return inv;
-    case Command::Revert: inv.refs = std::move(scan.positional); return inv;
-    case Command::Skill: return skill_invocation(std::move(inv), scan);
-    default:
+    case Positionals::refs: inv.refs = std::move(scan.positional); return inv;
+    case Positionals::skill_word: return skill_invocation(std::move(inv), scan);
+    case Positionals::words:
       if (words.empty()) {
-        return refuse(quoted_command + " needs " + std::string(needed(command)) + ".",
+        return refuse(quoted_command + " needs " + std::string(shape.needs) + ".",
                       command_hint(command));
       }
       inv.arg = joined(words);
       return inv;
   }
+  return inv;
 }
 
 }  // namespace

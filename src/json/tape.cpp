@@ -69,25 +69,15 @@ std::string_view Tape::unescaped_name(const Node& name, std::string& scratch) co
   return scratch;
 }
 
-bool Value::is_null() const {
-  return m_tape == nullptr || m_tape->m_nodes[m_index].kind == Tape::Node::Kind::null;
+TapeNode::Kind Value::kind() const {
+  return m_tape == nullptr ? TapeNode::Kind::null : m_tape->m_nodes[m_index].kind;
 }
 
-bool Value::is_object() const {
-  return m_tape != nullptr && m_tape->m_nodes[m_index].kind == Tape::Node::Kind::object;
-}
-
-bool Value::is_array() const {
-  return m_tape != nullptr && m_tape->m_nodes[m_index].kind == Tape::Node::Kind::array;
-}
-
-bool Value::is_string() const {
-  return m_tape != nullptr && m_tape->m_nodes[m_index].kind == Tape::Node::Kind::string;
-}
-
-bool Value::is_true() const {
-  return m_tape != nullptr && m_tape->m_nodes[m_index].kind == Tape::Node::Kind::yes;
-}
+bool Value::is_null() const { return kind() == TapeNode::Kind::null; }
+bool Value::is_object() const { return kind() == TapeNode::Kind::object; }
+bool Value::is_array() const { return kind() == TapeNode::Kind::array; }
+bool Value::is_string() const { return kind() == TapeNode::Kind::string; }
+bool Value::is_true() const { return kind() == TapeNode::Kind::yes; }
 
 std::string_view Value::string() const {
   if (!is_string()) return {};
@@ -101,9 +91,8 @@ Value::Body Value::body() const {
 }
 
 std::optional<std::uint64_t> Value::count() const {
-  if (m_tape == nullptr) return std::nullopt;
-  const Tape::Node& node = m_tape->m_nodes[m_index];
-  if (node.kind != Tape::Node::Kind::number) return std::nullopt;
+  if (kind() != TapeNode::Kind::number) return std::nullopt;
+  const Tape::Node node = m_tape->m_nodes[m_index];
   // "-0" is signed, and fractions, exponents and integers past 64 bits read as doubles.
   std::uint64_t value = 0;
   for (std::uint32_t at = node.begin; at < node.end; ++at) {

@@ -12,6 +12,7 @@
 
 #include "json/decoded_strings.hpp"
 #include "json/json_scan.hpp"
+#include "json/tape_nodes.hpp"
 
 namespace json {
 
@@ -61,6 +62,8 @@ class Value {
   friend class Tape;
   friend class List;
   Value(const Tape* tape, std::uint32_t index) : m_tape(tape), m_index(index) {}
+  // The kind of the node, a default Value's being null, so no check reads past a missing tape.
+  TapeNode::Kind kind() const;
   // The index of the value of the last member named `key`, if any.
   std::optional<std::uint32_t> find(std::string_view key) const;
   // Sets found[i] to the member keys[i], for each of the `count` keys, in one walk.

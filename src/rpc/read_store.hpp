@@ -57,8 +57,9 @@ class ReadStore {
 util::PageAdvice store_advice(std::size_t capacity);
 
 // The result text of a reply, cut out of the store it was read into by offsets, never copied.
-// Its bytes are never written again: the
-// store is only read from here on, until it is released.
+// Its bytes are never written again: the store is only read from here on, until it is released.
+// A view of it is asked for by name, never made by conversion, so no view is taken unseen that
+// outlives the store.
 class ResultText {
  public:
   ResultText(ReadStore store, std::size_t offset, std::size_t size)
@@ -67,7 +68,6 @@ class ResultText {
   std::string_view view() const { return {m_store.data() + m_offset, m_size}; }
   // The reply line the result was cut from, whose offsets the tape of the line holds.
   std::string_view line() const { return {m_store.data(), m_store.size()}; }
-  operator std::string_view() const { return view(); }
   friend bool operator==(const ResultText& text, std::string_view other) {
     return text.view() == other;
   }

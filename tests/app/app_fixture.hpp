@@ -2,15 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "rpc/hints.hpp"
 #include "support/fake_app.hpp"
+#include "support/fake_app_fixture.hpp"
 #include "support/launch.hpp"
-#include "support/temp_dir.hpp"
 
 namespace app_test {
 
@@ -55,16 +54,9 @@ inline void expect_outcome(const support::Result& actual, const Outcome& expecte
   EXPECT_EQ(actual.exit_code, expected.exit_code);
 }
 
-// A temporary folder with the app's socket in it (OLVEK_SOCKET points there) and the fake app
-// listening on it once a test gives its script.
-class AppTest : public testing::Test {
+// The fake app's fixture, with runs of the program that OLVEK_SOCKET points at its socket.
+class AppTest : public support::FakeAppTest {
  protected:
-  void serve(std::vector<FakeApp::Step> script) {
-    m_app.reset();  // the previous one's socket file goes first
-    m_app = std::make_unique<FakeApp>(m_socket, std::move(script));
-  }
-  FakeApp& app() { return *m_app; }
-
   // A piped run with OLVEK_SOCKET set and HOME pointing at an empty folder.
   support::Launch piped(Words args, std::string input = {}) const {
     support::Launch job;
@@ -76,10 +68,6 @@ class AppTest : public testing::Test {
   support::Result olvek(Words args, std::string input = {}) const {
     return support::launch(piped(std::move(args), std::move(input)));
   }
-
-  support::TempDir m_dir;
-  std::string m_socket = (m_dir.path() / "s.sock").string();
-  std::unique_ptr<FakeApp> m_app;
 };
 
 }  // namespace app_test

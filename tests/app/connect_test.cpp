@@ -65,21 +65,24 @@ TEST_F(AppTest, EmptySocketPathReachesNoOne) {
   EXPECT_FALSE(reached);
 }
 
-TEST_F(AppTest, CommandAgainstAFullQueueTimesOut) {
+// The app's socket with its queue of connections full, as an app whose accept loop is stuck.
+class FullQueueTest : public AppTest {
+ protected:
+  void SetUp() override {
 #ifndef __linux__
-  GTEST_SKIP() << "only Linux makes a client wait for a full queue; macOS refuses it at once";
+    GTEST_SKIP() << "only Linux makes a client wait for a full queue; macOS refuses it at once";
 #endif
-  support::FullQueue queue(m_socket);
-  ASSERT_TRUE(queue.filled());
+    ASSERT_TRUE(m_queue.filled());
+  }
+
+  support::FullQueue m_queue{m_socket};
+};
+
+TEST_F(FullQueueTest, CommandTimesOut) {
   expect_outcome(olvek({"status"}), failed("timeout", "Olvek didn't answer in time.", busy, 2));
 }
 
-TEST_F(AppTest, VersionGivesUpOnAFullQueueWithinItsTime) {
-#ifndef __linux__
-  GTEST_SKIP() << "only Linux makes a client wait for a full queue; macOS refuses it at once";
-#endif
-  support::FullQueue queue(m_socket);
-  ASSERT_TRUE(queue.filled());
+TEST_F(FullQueueTest, VersionGivesUpWithinItsTime) {
   auto job = piped({"--version"});
   job.limit = 10s;  // far past the version query's 2 seconds, far short of a command's 12
   expect_outcome(support::launch(job), {"{\"cli\":\"0.1.0\"}\n", "", 0});

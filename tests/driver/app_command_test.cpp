@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "support/fake_app.hpp"
-#include "support/temp_dir.hpp"
+#include "support/fake_app_fixture.hpp"
 #include "writer.hpp"
 
 namespace {
@@ -14,7 +14,9 @@ namespace {
 using namespace std::chrono_literals;
 using support::FakeApp;
 
-TEST(AppCommand, TricklingAppTimesOutAtTheWholeRequestsDeadline) {
+class AppCommand : public support::FakeAppTest {};
+
+TEST_F(AppCommand, TricklingAppTimesOutAtTheWholeRequestsDeadline) {
   // Spaces before the reply are allowed, each well within a single read's time-out; together
   // they last far past the deadline, and then the reply would come.
   std::vector<FakeApp::Step> script = FakeApp::greeting();
@@ -24,11 +26,9 @@ TEST(AppCommand, TricklingAppTimesOutAtTheWholeRequestsDeadline) {
     script.push_back(FakeApp::pause(20ms));
   }
   script.push_back(FakeApp::send(FakeApp::reply(2, "{}")));
-  support::TempDir dir;
-  const std::string socket = (dir.path() / "s.sock").string();
-  FakeApp app(socket, script);
+  serve(script);
   Env env;
-  env.socket = socket;
+  env.socket = m_socket;
   env.deadline = 300ms;
   StringWriter out;
   StringWriter err;
@@ -38,8 +38,8 @@ TEST(AppCommand, TricklingAppTimesOutAtTheWholeRequestsDeadline) {
             R"({"error":{"code":"timeout","message":"Olvek didn't answer in time.","hint":)"
             R"("Olvek may be busy. Try again once; if it keeps happening, tell the user."}})"
             "\n");
-  ASSERT_EQ(app.lines_read().size(), 2u);
-  EXPECT_EQ(app.lines_read()[1], R"({"id":2,"jsonrpc":"2.0","method":"status","params":{}})");
+  ASSERT_EQ(app().lines_read().size(), 2u);
+  EXPECT_EQ(app().lines_read()[1], R"({"id":2,"jsonrpc":"2.0","method":"status","params":{}})");
 }
 
 }  // namespace

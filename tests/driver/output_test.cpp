@@ -11,28 +11,14 @@
 #include <thread>
 #include <vector>
 
+#include "support/posix.hpp"
+
 namespace {
 
-// A pipe whose ends close with the test.
-struct Pipe {
-  Pipe() {
-    int fds[2];
-    if (::pipe(fds) == 0) {
-      read = fds[0];
-      write = fds[1];
-    }
-  }
-  ~Pipe() {
-    if (read >= 0) ::close(read);
-    if (write >= 0) ::close(write);
-  }
-  int read = -1;
-  int write = -1;
-};
+using support::OwnedPipe;
 
 TEST(Output, NonBlockingDescriptorIsWrittenInFull) {
-  Pipe pipe;
-  ASSERT_GE(pipe.write, 0);
+  OwnedPipe pipe;
   ::fcntl(pipe.write, F_SETFL, ::fcntl(pipe.write, F_GETFL) | O_NONBLOCK);
   std::string received;
   std::thread reader([&] {
@@ -48,8 +34,7 @@ TEST(Output, NonBlockingDescriptorIsWrittenInFull) {
     out.flush();
     EXPECT_EQ(out.error(), 0);
   }
-  ::close(pipe.write);
-  pipe.write = -1;
+  pipe.close_write();
   reader.join();
   EXPECT_EQ(received, "start " + text + "\n");
 }
@@ -81,10 +66,8 @@ TEST(Output, DescriptorOpenOnlyForReadingIsKeptAsTheError) {
 }
 
 TEST(Output, ReaderThatLeftIsNoError) {
-  Pipe pipe;
-  ASSERT_GE(pipe.write, 0);
-  ::close(pipe.read);
-  pipe.read = -1;
+  OwnedPipe pipe;
+  pipe.close_read();
   // The program ignores the signal from its start; so does this test while it writes.
   const auto previous = ::signal(SIGPIPE, SIG_IGN);
   Output out(pipe.write);

@@ -33,14 +33,7 @@ std::string read_some(int fd) {
   return text;
 }
 
-// A pipe closed with the test.
-struct OwnedPipe : support::Pipe {
-  OwnedPipe() : support::Pipe(support::cloexec_pipe()) {}
-  ~OwnedPipe() {
-    ::close(read);
-    ::close(write);
-  }
-};
+using support::OwnedPipe;
 
 TEST(LendToPipe, LendsToAPipeOpenForWritingOnLinux) {
   OwnedPipe pipe;

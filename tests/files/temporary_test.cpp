@@ -8,13 +8,13 @@
 #include <fstream>
 #include <set>
 
-#include "contents.hpp"
+#include "support/contents.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
-using files_test::contents;
+using support::contents;
 
 files::Folder open_folder(const fs::path& path) {
   auto folder = files::Folder::open(path.string());

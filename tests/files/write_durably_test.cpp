@@ -7,13 +7,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "contents.hpp"
+#include "support/contents.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
-using files_test::contents;
+using support::contents;
 
 std::size_t entries(const fs::path& dir) {
   return static_cast<std::size_t>(

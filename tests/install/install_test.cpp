@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/contents.hpp"
 #include "support/fake_app.hpp"
 #include "support/launch.hpp"
 #include "support/temp_dir.hpp"
@@ -18,6 +19,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using support::contents;
 using support::FakeApp;
 using Words = std::vector<std::string>;
 
@@ -80,11 +82,6 @@ std::vector<std::string> listed_below(const std::string& into) {
   for (const Installed& file : installed) listed.push_back(into + "/" + file.path);
   std::ranges::sort(listed);
   return listed;
-}
-
-std::string contents(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
 }
 
 ino_t inode(const fs::path& file) {

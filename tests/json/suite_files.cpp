@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+
+#include "support/contents.hpp"
 
 namespace json {
 
@@ -19,8 +19,7 @@ std::vector<SuiteFile> suite_files(std::string_view prefix) {
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
     const std::string name = entry.path().filename().string();
     if (!name.starts_with(prefix)) continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    files.push_back({name, std::string(std::istreambuf_iterator<char>(in), {})});
+    files.push_back({name, support::contents(entry.path())});
   }
   return files;
 }

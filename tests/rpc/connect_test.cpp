@@ -14,9 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "expect_failure.hpp"
 #include "rpc/hints.hpp"
 #include "support/fake_app.hpp"
-#include "support/temp_dir.hpp"
+#include "support/fake_app_fixture.hpp"
 
 namespace rpc {
 namespace {
@@ -49,14 +50,10 @@ struct Refusing {
   ConnectCalls calls;
 };
 
-class ConnectRetry : public testing::Test {
- protected:
-  support::TempDir m_dir;
-  std::string m_socket = (m_dir.path() / "s.sock").string();
-};
+class ConnectRetry : public support::FakeAppTest {};
 
 TEST_F(ConnectRetry, RefusalThenAcceptanceGoesOn) {
-  FakeApp app(m_socket, {FakeApp::send("hi")});
+  serve({FakeApp::send("hi")});
   Refusing refusing(1);
   auto connection = connect_to(m_socket, 5s, Clock::now() + 60s, refusing.calls);
   ASSERT_TRUE(connection) << connection.error().message;
@@ -68,14 +65,14 @@ TEST_F(ConnectRetry, RefusalThenAcceptanceGoesOn) {
 }
 
 TEST_F(ConnectRetry, RefusalsThroughoutAreReportedAsBeforeAfterTheLastTry) {
-  FakeApp app(m_socket, {});
+  serve({});
   Refusing refusing(100);
   const auto connection = connect_to(m_socket, 5s, Clock::now() + 60s, refusing.calls);
   ASSERT_FALSE(connection);
-  EXPECT_EQ(connection.error().code, "app_unreachable");
-  EXPECT_EQ(connection.error().message,
-            "Olvek isn't answering: it's closed, or command line access is off.");
-  EXPECT_EQ(connection.error().hint, std::string(access_hint));
+  expect_failure(
+      connection.error(),
+      {"app_unreachable", "Olvek isn't answering: it's closed, or command line access is off.",
+       std::string(access_hint)});
   EXPECT_EQ(refusing.tries, 4);
   EXPECT_EQ(refusing.pauses, (std::vector{25ms, 75ms, 150ms}));
   EXPECT_EQ(std::accumulate(refusing.pauses.begin(), refusing.pauses.end(), 0ms), 250ms);
@@ -95,7 +92,7 @@ TEST_F(ConnectRetry, OnlyARefusedSocketWithTimeLeftIsTriedAgain) {
       {"no socket at the path", file, true, 60s},
       {"no time for the first pause", m_socket, true, 20ms},
   };
-  FakeApp app(m_socket, {});
+  serve({});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Refusing refusing(100, c.retry);

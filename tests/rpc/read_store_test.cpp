@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <type_traits>
 
 namespace rpc {
 namespace {
@@ -60,6 +62,9 @@ TEST(ResultText, IsTheSliceOfItsStore) {
   EXPECT_EQ(text.view(), "[1, 2]");
   EXPECT_EQ(text, std::string("[1, 2]"));
 }
+
+// A view made silently, from a temporary result say, would outlive the store it points into.
+static_assert(!std::is_convertible_v<ResultText, std::string_view>);
 
 }  // namespace
 }  // namespace rpc

@@ -9,9 +9,11 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "expect_failure.hpp"
 #include "rpc/hints.hpp"
 #include "rpc/session.hpp"
 #include "support/fake_app.hpp"
+#include "support/fake_app_fixture.hpp"
 #include "support/full_queue.hpp"
 #include "support/temp_dir.hpp"
 
@@ -27,9 +29,8 @@ constexpr Timeouts timeouts{short_timeout, 60s};
 
 void expect_timeout(const std::expected<Session, Failure>& session) {
   ASSERT_FALSE(session);
-  EXPECT_EQ(session.error().code, "timeout");
-  EXPECT_EQ(session.error().message, "Olvek didn't answer in time.");
-  EXPECT_EQ(session.error().hint, std::string(busy_hint));
+  expect_failure(session.error(),
+                 {"timeout", "Olvek didn't answer in time.", std::string(busy_hint)});
 }
 
 // A socket whose queue of connections is full, as an app whose accept loop is stuck.
@@ -64,20 +65,20 @@ TEST_F(SessionFullQueue, InterruptedConnectGoesOnForWhatRemains) {
   expect_timeout(session);
 }
 
-TEST(SessionConnect, EmptyPathReachesNoOne) {
+class SessionConnect : public support::FakeAppTest {};
+
+TEST_F(SessionConnect, EmptyPathReachesNoOne) {
   // Refused as a missing socket file is, before any system call (the program's own test shows
   // that abstract listeners see nothing).
   const auto session = Session::connect("", timeouts);
   ASSERT_FALSE(session);
-  EXPECT_EQ(session.error().code, "app_unreachable");
-  EXPECT_EQ(session.error().message,
-            "Olvek isn't answering: it's closed, or command line access is off.");
-  EXPECT_EQ(session.error().hint, std::string(access_hint));
+  expect_failure(
+      session.error(),
+      {"app_unreachable", "Olvek isn't answering: it's closed, or command line access is off.",
+       std::string(access_hint)});
 }
 
-TEST(SessionConnect, WholeBoundEndsATricklingGreeting) {
-  support::TempDir dir;
-  const std::string path = (dir.path() / "s.sock").string();
+TEST_F(SessionConnect, WholeBoundEndsATricklingGreeting) {
   // Each byte well within the time-out of a single read, all of them far beyond the whole.
   const std::string line = FakeApp::reply(1, R"({"protocol":1})");
   std::vector<FakeApp::Step> script{FakeApp::read()};
@@ -85,15 +86,15 @@ TEST(SessionConnect, WholeBoundEndsATricklingGreeting) {
     script.push_back(FakeApp::send(std::string(1, byte)));
     script.push_back(FakeApp::pause(short_timeout / 4));
   }
-  FakeApp app(path, script);
-  auto session = Session::connect(path, {short_timeout, short_timeout * 2});
+  serve(script);
+  auto session = Session::connect(m_socket, {short_timeout, short_timeout * 2});
   ASSERT_TRUE(session);
   const auto hello = session->hello();
   ASSERT_FALSE(hello);
   EXPECT_EQ(hello.error().code, "timeout");
 }
 
-TEST(SessionConnect, NoSingleReadOrWriteOutlastsTheWhole) {
+TEST_F(SessionConnect, NoSingleReadOrWriteOutlastsTheWhole) {
   // The app answers long after the whole bound, yet well within a single read's or write's.
   const auto late = FakeApp::pause(1500ms);
   const std::string greeting = FakeApp::reply(1, R"({"protocol":1})");
@@ -108,10 +109,8 @@ TEST(SessionConnect, NoSingleReadOrWriteOutlastsTheWhole) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    support::TempDir dir;
-    const std::string path = (dir.path() / "s.sock").string();
-    FakeApp app(path, c.script);
-    auto session = Session::connect(path, {30s, short_timeout});
+    serve(c.script);
+    auto session = Session::connect(m_socket, {30s, short_timeout});
     ASSERT_TRUE(session);
     const auto result = session->request("hello", {{"text", c.text}});
     ASSERT_FALSE(result);
@@ -119,11 +118,9 @@ TEST(SessionConnect, NoSingleReadOrWriteOutlastsTheWhole) {
   }
 }
 
-TEST(SessionConnect, WholeBoundLetsAPromptAppAnswer) {
-  support::TempDir dir;
-  const std::string path = (dir.path() / "s.sock").string();
-  FakeApp app(path, FakeApp::greeting());
-  auto session = Session::connect(path, {2s, 2s});
+TEST_F(SessionConnect, WholeBoundLetsAPromptAppAnswer) {
+  serve(FakeApp::greeting());
+  auto session = Session::connect(m_socket, {2s, 2s});
   ASSERT_TRUE(session);
   const auto hello = session->hello();
   ASSERT_TRUE(hello) << hello.error().message;

@@ -1,18 +1,18 @@
 // A fault at every byte of the exchange: the app closes, or falls silent, after each byte offset
 // of its greeting and of its reply, or writes its reply a few bytes at a time. Every case ends
 // with the right result or failure, no signal, and no descriptor left open.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "expect_failure.hpp"
 #include "rpc/hints.hpp"
 #include "rpc/session.hpp"
 #include "support/fake_app.hpp"
+#include "support/posix.hpp"
 #include "support/temp_dir.hpp"
 
 namespace rpc {
@@ -20,6 +20,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using support::FakeApp;
+using support::open_descriptors;
 
 // Long for the cases where the app answers or closes, so a busy machine cannot turn them into
 // time-outs; short where the app falls silent.
@@ -34,15 +35,6 @@ const Failure closed{"app_unreachable", "Olvek closed the connection without ans
                      std::string(access_hint)};
 const Failure unreadable{"internal", "Olvek sent a reply this olvek can't read.", std::nullopt};
 const Failure timed_out{"timeout", "Olvek didn't answer in time.", std::string(busy_hint)};
-
-// The descriptors open in this process, found by asking each possible one.
-std::vector<int> open_descriptors() {
-  std::vector<int> open;
-  for (int fd = 0; fd < ::getdtablesize(); ++fd) {
-    if (::fcntl(fd, F_GETFD) != -1) open.push_back(fd);
-  }
-  return open;
-}
 
 // What a line cut after `offset` bytes gives when the app then closes: nothing is the hang-up,
 // the line without its line feed is still a reply, any other piece is unreadable.
@@ -123,12 +115,6 @@ std::vector<Case> cases() {
                    std::nullopt, std::nullopt});
   }
   return all;
-}
-
-void expect_failure(const Failure& actual, const Failure& expected) {
-  EXPECT_EQ(actual.code, expected.code);
-  EXPECT_EQ(actual.message, expected.message);
-  EXPECT_EQ(actual.hint, expected.hint);
 }
 
 // The greeting, then the command; the first failure ends the exchange as it ends a run.

@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "expect_failure.hpp"
+#include "rpc/hints.hpp"
 #include "rpc/session.hpp"
 #include "support/fake_app.hpp"
-#include "support/temp_dir.hpp"
+#include "support/fake_app_fixture.hpp"
 
 namespace rpc {
 namespace {
@@ -16,21 +18,18 @@ namespace {
 using namespace std::chrono_literals;
 using support::FakeApp;
 
-class SessionReplyTest : public testing::Test {
+class SessionReplyTest : public support::FakeAppTest {
  protected:
   // Greets the app playing `script` and sends it one append of `text`. The session is closed
   // before the app is stopped.
   std::expected<ResultText, Failure> append(std::vector<FakeApp::Step> script,
                                             const std::string& text) {
-    FakeApp app(m_socket, std::move(script));
+    serve(std::move(script));
     auto session = Session::connect(m_socket, {5s, 60s});
     if (!session) return std::unexpected(session.error());
     if (auto hello = session->hello(); !hello) return std::unexpected(hello.error());
     return session->request("append", {{"text", text}});
   }
-
-  support::TempDir m_dir;
-  std::string m_socket = (m_dir.path() / "s.sock").string();
 };
 
 TEST_F(SessionReplyTest, ReplyLargerThanTheLimitIsRefused) {
@@ -40,9 +39,8 @@ TEST_F(SessionReplyTest, ReplyLargerThanTheLimitIsRefused) {
   script.push_back(FakeApp::flood(std::string(1 << 16, 'x')));
   const auto result = append(std::move(script), "a");
   ASSERT_FALSE(result);
-  EXPECT_EQ(result.error().code, "internal");
-  EXPECT_EQ(result.error().message, "Olvek sent a reply larger than 256 MiB.");
-  EXPECT_EQ(result.error().hint, std::nullopt);
+  expect_failure(result.error(),
+                 {"internal", "Olvek sent a reply larger than 256 MiB.", std::nullopt});
 }
 
 TEST_F(SessionReplyTest, AnswerSentBeforeTheAppHungUpIsTheReply) {
@@ -60,9 +58,7 @@ TEST_F(SessionReplyTest, AnswerSentBeforeTheAppHungUpIsTheReply) {
     script.push_back(FakeApp::send(line));
     const auto result = append(std::move(script), huge);
     ASSERT_FALSE(result);
-    EXPECT_EQ(result.error().code, "usage");
-    EXPECT_EQ(result.error().message, "The request line is too long.");
-    EXPECT_EQ(result.error().hint, "Shorten it.");
+    expect_failure(result.error(), {"usage", "The request line is too long.", "Shorten it."});
   }
 }
 
@@ -74,8 +70,9 @@ TEST_F(SessionReplyTest, HangUpWithoutAnAnswerStaysTheHangUp) {
     script.push_back(FakeApp::send(sent));
     const auto result = append(std::move(script), std::string(8 << 20, 'w'));
     ASSERT_FALSE(result);
-    EXPECT_EQ(result.error().code, "app_unreachable");
-    EXPECT_EQ(result.error().message, "Olvek closed the connection without answering.");
+    expect_failure(result.error(),
+                   {"app_unreachable", "Olvek closed the connection without answering.",
+                    std::string(access_hint)});
   }
 }
 

@@ -12,19 +12,19 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <thread>
 
+#include "expect_failure.hpp"
 #include "json/json_reader.hpp"
 #include "json/json_scan.hpp"
 #include "rpc/hints.hpp"
 #include "support/child.hpp"
 #include "support/fake_app.hpp"
+#include "support/fake_app_fixture.hpp"
 #include "support/posix.hpp"
-#include "support/temp_dir.hpp"
 
 namespace rpc {
 namespace {
@@ -49,25 +49,9 @@ constexpr std::size_t sun_path_size = sizeof(sockaddr_un::sun_path);
 // Text nested `depth` levels deep: [[[...]]].
 std::string nested(std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
 
-void expect_failure(const Failure& actual, const Failure& expected) {
-  EXPECT_EQ(actual.code, expected.code);
-  EXPECT_EQ(actual.message, expected.message);
-  EXPECT_EQ(actual.hint, expected.hint);
-}
-
-// A folder for the socket, and the fake app on it once a test gives its script.
-class SessionTest : public testing::Test {
+class SessionTest : public support::FakeAppTest {
  protected:
-  void serve(std::vector<FakeApp::Step> script) {
-    m_app.reset();  // the previous one's socket file goes first
-    m_app = std::make_unique<FakeApp>(m_socket, std::move(script));
-  }
   std::expected<Session, Failure> connect() { return Session::connect(m_socket, timeouts); }
-  FakeApp& app() { return *m_app; }
-
-  support::TempDir m_dir;
-  std::string m_socket = (m_dir.path() / "s.sock").string();
-  std::unique_ptr<FakeApp> m_app;
 };
 
 TEST_F(SessionTest, ConnectFailsWithTheCauseInTheMessage) {

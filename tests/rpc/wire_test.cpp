@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "expect_failure.hpp"
 #include "util/size_limit.hpp"
 
 namespace rpc {
@@ -100,9 +101,8 @@ TEST(RequestLine, HoldsAtMostTheLongestMessageWhateverItsId) {
   for (const std::string& over : {at_limit + "a", "\"" + at_limit}) {
     const auto request = Request::encode("append", {{"text", over}});
     ASSERT_FALSE(request);
-    EXPECT_EQ(request.error().code, "usage");
-    EXPECT_EQ(request.error().message, "The request would be larger than 256 MiB.");
-    EXPECT_EQ(request.error().hint, "Pipe in a shorter text.");
+    expect_failure(request.error(), {"usage", "The request would be larger than 256 MiB.",
+                                     "Pipe in a shorter text."});
   }
 }
 

@@ -4,17 +4,14 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "support/contents.hpp"
 
 namespace {
 
 std::string skills_file(std::string_view relative) {
-  std::ifstream in(std::filesystem::path(OLVEK_SKILLS_DIR) / relative, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return support::contents(std::filesystem::path(OLVEK_SKILLS_DIR) / relative);
 }
 
 TEST(Bundle, EachTextIsItsFileUnderSkillsByteForByte) {

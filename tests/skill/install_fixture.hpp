@@ -11,10 +11,12 @@
 #include <string_view>
 
 #include "skill/install.hpp"
+#include "support/contents.hpp"
 
 namespace skill_test {
 
 namespace fs = std::filesystem;
+using support::contents;
 
 // Shaped like the real bundle: two skills, one with a nested folder.
 inline constexpr skill::SkillFile files[] = {
@@ -25,8 +27,6 @@ inline constexpr skill::SkillFile files[] = {
 
 // Writes `text` at `path`, making the folders on the way.
 void put(const fs::path& path, const std::string& text);
-
-std::string contents(const fs::path& path);
 
 // Every entry below `dir` with its inode: a rename or a new file shows up as a change.
 std::map<std::string, ino_t> snapshot(const fs::path& dir);

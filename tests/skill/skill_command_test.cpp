@@ -3,9 +3,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "skill/bundle.hpp"
+#include "support/contents.hpp"
 #include "support/launch.hpp"
 #include "support/temp_dir.hpp"
 
@@ -13,6 +13,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using support::contents;
 using Words = std::vector<std::string>;
 
 support::Result olvek(Words words, bool terminal, std::map<std::string, std::string> env = {}) {
@@ -21,13 +22,6 @@ support::Result olvek(Words words, bool terminal, std::map<std::string, std::str
   launch.stdout_terminal = terminal;
   launch.env = std::move(env);
   return support::launch(launch);
-}
-
-std::string contents(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 TEST(SkillCommand, PrintsTheMainSkillAsStoredInBothFormatsWithoutHomeOrApp) {

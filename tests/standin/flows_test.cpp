@@ -9,9 +9,9 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 
 #include "standin_process.hpp"
+#include "support/contents.hpp"
 #include "support/launch.hpp"
 
 namespace standin_test {
@@ -396,9 +396,7 @@ class Saving : public Flows {
 TEST_F(Saving, WritesGoToTheNotesFileAndAFailedSaveChangesNothing) {
   const Outcome added = olvek({"append", "kept on disk"});
   ASSERT_EQ(added.exit_code, 0) << added.err;
-  std::stringstream text;
-  text << std::ifstream(m_standin.notes()).rdbuf();
-  EXPECT_NE(text.str().find("kept on disk"), std::string::npos);
+  EXPECT_NE(support::contents(m_standin.notes()).find("kept on disk"), std::string::npos);
   for (const auto& entry : std::filesystem::directory_iterator(m_standin.folder()))  // no temporary
     EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << entry.path();
 
@@ -445,9 +443,8 @@ TEST_F(Saving, ANotesFileThatIsALinkIsSavedToItsTargetAndStaysALink) {
   const Outcome added = olvek({"append", "kept through the link"});
   ASSERT_EQ(added.exit_code, 0) << added.err;
   EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(m_standin.notes())));
-  std::stringstream text;
-  text << std::ifstream(real / "notes.json").rdbuf();
-  EXPECT_NE(text.str().find("kept through the link"), std::string::npos);
+  EXPECT_NE(support::contents(real / "notes.json").find("kept through the link"),
+            std::string::npos);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(real),
                           std::filesystem::directory_iterator()),
             1);

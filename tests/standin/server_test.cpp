@@ -9,12 +9,12 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <vector>
 
 #include "raw_client.hpp"
 #include "standin_process.hpp"
+#include "support/contents.hpp"
 
 namespace standin_test {
 namespace {
@@ -293,10 +293,7 @@ TEST(StandInSocket, LeavesAFileThatIsNoSocketAlone) {
   const Ended run = run_standin({"--notes", STANDIN_TEST_NOTES, "--socket", path.string()});
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("isn't a socket"), std::string::npos) << run.err;
-  std::ifstream in(path);
-  std::string text;
-  std::getline(in, text);
-  EXPECT_EQ(text, "keep me");
+  EXPECT_EQ(support::contents(path), "keep me");
 }
 
 TEST(StandInSocket, RefusesBadCommandLinesAndNotebooks) {
@@ -386,8 +383,7 @@ TEST(StandInNotes, RefusesWritesThatWouldNestDeeperThanItLoads) {
       EXPECT_EQ(reply["error"]["message"],
                 "The notes would nest deeper than the stand-in can load.");
       EXPECT_EQ(reply["error"]["data"]["code"], "usage");
-      std::ifstream in(notes);
-      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), deep);  // nothing saved
+      EXPECT_EQ(support::contents(notes), deep);  // nothing saved
     }
   }
   EXPECT_EQ(client.call("status")["result"]["bullets"], 1024);

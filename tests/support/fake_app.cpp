@@ -58,9 +58,6 @@ FakeApp::FakeApp(std::filesystem::path socket, std::vector<Step> script)
   std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
   m_listener = cloexec_socket();
   if (m_listener < 0) throw std::runtime_error("fake app: socket");
-  const Pipe wake = cloexec_pipe();
-  m_wake[0] = wake.read;
-  m_wake[1] = wake.write;
   if (::bind(m_listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
       ::listen(m_listener, 4) != 0) {
     throw std::runtime_error(std::string("fake app: bind: ") + std::strerror(errno));
@@ -70,11 +67,9 @@ FakeApp::FakeApp(std::filesystem::path socket, std::vector<Step> script)
 
 FakeApp::~FakeApp() {
   const char stop = 's';
-  [[maybe_unused]] const ssize_t ignored = ::write(m_wake[1], &stop, 1);
+  [[maybe_unused]] const ssize_t ignored = ::write(m_wake.write, &stop, 1);
   wait_closed();
   ::close(m_listener);
-  ::close(m_wake[0]);
-  ::close(m_wake[1]);
   std::error_code error;
   std::filesystem::remove(m_socket, error);
 }
@@ -129,7 +124,7 @@ void FakeApp::play(int connection) {
 }
 
 bool FakeApp::wait_readable(int fd) const {
-  pollfd fds[2] = {{m_wake[0], POLLIN, 0}, {fd, POLLIN, 0}};
+  pollfd fds[2] = {{m_wake.read, POLLIN, 0}, {fd, POLLIN, 0}};
   while (::poll(fds, 2, -1) < 0) {
     if (errno != EINTR) return false;
   }
@@ -137,7 +132,7 @@ bool FakeApp::wait_readable(int fd) const {
 }
 
 bool FakeApp::stopping(int timeout_ms) const {
-  pollfd wake{m_wake[0], POLLIN, 0};
+  pollfd wake{m_wake.read, POLLIN, 0};
   int n;
   do {
     n = ::poll(&wake, 1, timeout_ms);

@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/posix.hpp"
+
 namespace support {
 
 // Stand-in for the app, for tests only. Deliberately simple: it accepts one connection, plays a
@@ -69,7 +71,7 @@ class FakeApp {
   std::vector<Step> m_script;
   std::string m_pending;  // read past the last line, used by the serving thread only
   int m_listener = -1;
-  int m_wake[2] = {-1, -1};  // written by the destructor to end any wait
+  OwnedPipe m_wake;  // written by the destructor to end any wait
   mutable std::mutex m_mutex;
   std::vector<std::string> m_lines;
   bool m_accepted = false;

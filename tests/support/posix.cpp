@@ -33,6 +33,23 @@ Pipe cloexec_pipe() {
   return {fds[0], fds[1]};
 }
 
+OwnedPipe::OwnedPipe() : Pipe(cloexec_pipe()) {}
+
+OwnedPipe::~OwnedPipe() {
+  close_read();
+  close_write();
+}
+
+void OwnedPipe::close_read() {
+  if (read >= 0) ::close(read);
+  read = -1;
+}
+
+void OwnedPipe::close_write() {
+  if (write >= 0) ::close(write);
+  write = -1;
+}
+
 int cloexec_socket() { return close_on_exec(::socket(AF_UNIX, SOCK_STREAM, 0)); }
 
 int cloexec_accept(int listener) { return close_on_exec(::accept(listener, nullptr, nullptr)); }

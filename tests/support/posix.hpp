@@ -18,6 +18,20 @@ struct Pipe {
 // A pipe, both ends closed on exec. Throws std::runtime_error.
 Pipe cloexec_pipe();
 
+// A pipe as cloexec_pipe() makes it, whose ends still open close when it goes, so a test that
+// fails half-way leaks none. Throws std::runtime_error.
+struct OwnedPipe : Pipe {
+  OwnedPipe();
+  ~OwnedPipe();
+  OwnedPipe(const OwnedPipe&) = delete;
+  OwnedPipe& operator=(const OwnedPipe&) = delete;
+
+  // Closes one end early: the write end, so the reader meets the end; the read end, so a
+  // writer has no reader.
+  void close_read();
+  void close_write();
+};
+
 // A Unix-domain stream socket closed on exec; -1 with errno on failure.
 int cloexec_socket();
 

@@ -6,7 +6,7 @@
 
 #include "support/launch.hpp"
 
-namespace doc_test {
+namespace docgen_test {
 
 // The path of a program found when the build was configured, or empty. The -NOTFOUND value
 // of a program CMake didn't find reads as empty too.
@@ -19,4 +19,4 @@ support::Result run_shell(const std::string& shell, std::vector<std::string> opt
 // A word in single quotes, for bash and zsh.
 std::string single_quoted(std::string_view word);
 
-}  // namespace doc_test
+}  // namespace docgen_test

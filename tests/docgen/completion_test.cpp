@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "args/command.hpp"
 #include "shells.hpp"
+#include "support/contents.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
@@ -57,22 +57,22 @@ class Files {
 class BashCompletion : public testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
-    m_bash = doc_test::found(OLVEK_BASH);
+    m_bash = docgen_test::found(OLVEK_BASH);
     if (m_bash.empty()) GTEST_SKIP() << "bash is not installed";
   }
 
   // The completion file loaded into a shell set up as the parameter says.
   static std::string sourced() {
-    return GetParam() + "source " + doc_test::single_quoted(doc_dir + "/olvek.bash") + "\n";
+    return GetParam() + "source " + docgen_test::single_quoted(doc_dir + "/olvek.bash") + "\n";
   }
 
   // The candidates _olvek offers for the line `program words...`, the cursor in the last word.
   std::vector<std::string> complete(const std::string& program, const Words& words) const {
-    std::string script = sourced() + "COMP_WORDS=(" + doc_test::single_quoted(program);
-    for (const std::string& w : words) script += " " + doc_test::single_quoted(w);
+    std::string script = sourced() + "COMP_WORDS=(" + docgen_test::single_quoted(program);
+    for (const std::string& w : words) script += " " + docgen_test::single_quoted(w);
     script += ")\nCOMP_CWORD=" + std::to_string(words.size()) +
               "\n_olvek\nfor w in \"${COMPREPLY[@]}\"; do printf '%s\\n' \"$w\"; done\n";
-    const support::Result r = doc_test::run_shell(m_bash, {"--norc", "--noprofile"}, script);
+    const support::Result r = docgen_test::run_shell(m_bash, {"--norc", "--noprofile"}, script);
     EXPECT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(r.err, "");
     return lines(r.out);
@@ -148,7 +148,7 @@ TEST_P(BashCompletion, OffersWhatTheLineAllows) {
 
 TEST_P(BashCompletion, RegistersForBothNames) {
   const std::string script = sourced() + "complete -p olvek olvek-dev\n";
-  const support::Result r = doc_test::run_shell(m_bash, {"--norc", "--noprofile"}, script);
+  const support::Result r = docgen_test::run_shell(m_bash, {"--norc", "--noprofile"}, script);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(lines(r.out), (Words{"complete -o nosort -F _olvek olvek",
                                  "complete -o nosort -F _olvek olvek-dev"}));
@@ -187,11 +187,9 @@ TEST(BashCompletionScript, UsesNothingBash32Lacks) {
       {"complete -o nosort without fallback", "-o nosort((?!\\|\\| complete).)*$",
        "complete -o nosort -F _olvek olvek"},
   };
-  std::ifstream file(doc_dir + "/olvek.bash");
-  ASSERT_TRUE(file) << doc_dir << "/olvek.bash";
-  std::stringstream script;
-  script << file.rdbuf();
-  const Words script_lines = lines(script.str());
+  const std::string script = support::contents(doc_dir + "/olvek.bash");
+  ASSERT_FALSE(script.empty()) << doc_dir << "/olvek.bash";
+  const Words script_lines = lines(script);
   for (const Construct& c : constructs) {
     SCOPED_TRACE(c.what);
     const std::regex pattern(c.pattern);
@@ -202,21 +200,38 @@ TEST(BashCompletionScript, UsesNothingBash32Lacks) {
 }
 
 TEST(ZshCompletion, LoadsForBothNames) {
-  const std::string zsh = doc_test::found(OLVEK_ZSH);
+  const std::string zsh = docgen_test::found(OLVEK_ZSH);
   if (zsh.empty()) GTEST_SKIP() << "zsh is not installed";
   const support::TempDir home;
-  const std::string script = "fpath=(" + doc_test::single_quoted(doc_dir) +
+  const std::string script = "fpath=(" + docgen_test::single_quoted(doc_dir) +
                              " $fpath)\nautoload -Uz compinit\ncompinit -u -D\n"
                              "print -r -- $_comps[olvek] $_comps[olvek-dev]\n"
                              "autoload +X _olvek && print loaded\n";
-  const support::Result r = doc_test::run_shell(zsh, {"-f"}, script, home.path().string());
+  const support::Result r = docgen_test::run_shell(zsh, {"-f"}, script, home.path().string());
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out, "_olvek _olvek\nloaded\n");
 }
 
+// A word of the user's own is offered after a command that takes one, and after no other.
+TEST(ZshCompletion, OffersAnArgumentOnlyWhereTheCommandTakesOne) {
+  const std::string script = support::contents(doc_dir + "/_olvek");
+  ASSERT_FALSE(script.empty()) << doc_dir << "/_olvek";
+  for (std::size_t i = 0; i < args::command_count; ++i) {
+    const args::CommandRow& row = args::row(static_cast<args::Command>(i));
+    SCOPED_TRACE(row.name);
+    const std::string start = "      " + std::string(row.name) + ") _arguments ";
+    const std::size_t at = script.find(start);
+    ASSERT_NE(at, std::string::npos);
+    const std::string line = script.substr(at, script.find('\n', at) - at);
+    const bool takes_words = row.positionals != args::Positionals::none &&
+                             row.positionals != args::Positionals::skill_word;
+    EXPECT_EQ(line.find(" '*:") != std::string::npos, takes_words) << line;
+  }
+}
+
 TEST(FishCompletion, LoadsAndOffersCommandsFlagsAndFolders) {
-  const std::string fish = doc_test::found(OLVEK_FISH);
+  const std::string fish = docgen_test::found(OLVEK_FISH);
   if (fish.empty()) GTEST_SKIP() << "fish is not installed";
   const support::TempDir home;
   const Files files;
@@ -224,7 +239,7 @@ TEST(FishCompletion, LoadsAndOffersCommandsFlagsAndFolders) {
   const auto offered = [&](const std::string& line) {
     const std::string script = "source '" + doc_dir + "/olvek.fish'\ncomplete -C '" + line + "'\n";
     const support::Result r =
-        doc_test::run_shell(fish, {"--no-config"}, script, home.path().string());
+        docgen_test::run_shell(fish, {"--no-config"}, script, home.path().string());
     EXPECT_EQ(r.exit_code, 0) << line;
     EXPECT_EQ(r.err, "") << line;
     Words out;

@@ -1,8 +1,8 @@
-#include "doc/completion.hpp"
+#include "docgen/completion.hpp"
 
 #include <algorithm>
 
-namespace doc {
+namespace docgen {
 
 std::string replaced(std::string text, std::string_view placeholder, std::string_view value) {
   text.replace(text.find(placeholder), placeholder.size(), value);
@@ -28,4 +28,4 @@ std::vector<const FlagDoc*> value_flags(const Grammar& g) {
   return out;
 }
 
-}  // namespace doc
+}  // namespace docgen

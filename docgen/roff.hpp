@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace doc {
+namespace docgen {
 
 // Text for a roff text line: backslashes, dashes and quotes escaped so that every character
 // shows as itself, and a leading dot or apostrophe kept from reading as a request.
@@ -19,4 +19,4 @@ std::string roff_fill(std::string_view paragraph);
 // Lines shown exactly as written, in an indented literal display.
 std::string roff_literal(std::string_view lines);
 
-}  // namespace doc
+}  // namespace docgen

@@ -5,9 +5,9 @@
 #include <iostream>
 #include <string>
 
-#include "doc/completion.hpp"
-#include "doc/grammar.hpp"
-#include "doc/man_page.hpp"
+#include "docgen/completion.hpp"
+#include "docgen/grammar.hpp"
+#include "docgen/man_page.hpp"
 
 namespace {
 
@@ -26,16 +26,16 @@ int main(int argc, char** argv) {
     std::cerr << "usage: olvek-docs <folder> <date YYYY-MM-DD>\n";
     return 2;
   }
-  const auto grammar = doc::grammar();
+  const auto grammar = docgen::grammar();
   if (!grammar) {
     std::cerr << "olvek-docs: " << grammar.error() << "\n";
     return 1;
   }
   const std::string folder = argv[1];
-  const bool written = write(folder + "/olvek.1", doc::man_page(*grammar, argv[2])) &&
-                       write(folder + "/olvek-dev.1", doc::dev_page()) &&
-                       write(folder + "/olvek.bash", doc::bash_completion(*grammar)) &&
-                       write(folder + "/_olvek", doc::zsh_completion(*grammar)) &&
-                       write(folder + "/olvek.fish", doc::fish_completion(*grammar));
+  const bool written = write(folder + "/olvek.1", docgen::man_page(*grammar, argv[2])) &&
+                       write(folder + "/olvek-dev.1", docgen::dev_page()) &&
+                       write(folder + "/olvek.bash", docgen::bash_completion(*grammar)) &&
+                       write(folder + "/_olvek", docgen::zsh_completion(*grammar)) &&
+                       write(folder + "/olvek.fish", docgen::fish_completion(*grammar));
   return written ? 0 : 1;
 }

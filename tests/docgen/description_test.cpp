@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "args/command.hpp"
-#include "doc/grammar.hpp"
+#include "docgen/grammar.hpp"
 #include "shells.hpp"
 #include "support/temp_dir.hpp"
 
@@ -18,17 +18,17 @@ const std::string doc_dir = OLVEK_DOC_DIR;
 
 // Each flag name, long and short, with its description: the global flags and every command's.
 std::map<std::string, std::string> described() {
-  const auto g = doc::grammar();
+  const auto g = docgen::grammar();
   EXPECT_TRUE(g) << g.error();
   std::map<std::string, std::string> out;
   if (!g) return out;
-  const auto add = [&](const doc::FlagDoc& f) {
+  const auto add = [&](const docgen::FlagDoc& f) {
     out[f.name] = f.description;
     if (!f.short_name.empty()) out[f.short_name] = f.description;
   };
-  for (const doc::FlagDoc& f : g->global_flags) add(f);
-  for (const doc::CommandDoc& c : g->commands) {
-    for (const doc::FlagDoc& f : c.flags) add(f);
+  for (const docgen::FlagDoc& f : g->global_flags) add(f);
+  for (const docgen::CommandDoc& c : g->commands) {
+    for (const docgen::FlagDoc& f : c.flags) add(f);
   }
   return out;
 }
@@ -64,7 +64,7 @@ TEST(FlagDescriptions, ComeFromTheHelpForGlobalFlagsAndFromTheTableForTheRest) {
 
 // fish lists each flag with its description after a tab.
 TEST(FlagDescriptions, FishShowsOneBesideEachFlag) {
-  const std::string fish = doc_test::found(OLVEK_FISH);
+  const std::string fish = docgen_test::found(OLVEK_FISH);
   if (fish.empty()) GTEST_SKIP() << "fish is not installed";
   const support::TempDir home;
   const std::map<std::string, std::string> d = described();
@@ -74,7 +74,7 @@ TEST(FlagDescriptions, FishShowsOneBesideEachFlag) {
         "echo '@" + c + "'\ncomplete -C 'olvek " + c + " --'\ncomplete -C 'olvek " + c + " -'\n";
   }
   const support::Result r =
-      doc_test::run_shell(fish, {"--no-config"}, script, home.path().string());
+      docgen_test::run_shell(fish, {"--no-config"}, script, home.path().string());
   ASSERT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(r.err, "");
   std::string command;
@@ -102,13 +102,13 @@ TEST(FlagDescriptions, FishShowsOneBesideEachFlag) {
 // command on the line; each flag's word is `name[description]`, perhaps after exclusions and
 // before its value.
 TEST(FlagDescriptions, ZshGivesOneInEachFlagWord) {
-  const std::string zsh = doc_test::found(OLVEK_ZSH);
+  const std::string zsh = docgen_test::found(OLVEK_ZSH);
   if (zsh.empty()) GTEST_SKIP() << "zsh is not installed";
   const support::TempDir home;
   const std::map<std::string, std::string> d = described();
   for (const std::string& c : commands()) {
     SCOPED_TRACE(c);
-    const std::string script = "fpath=(" + doc_test::single_quoted(doc_dir) +
+    const std::string script = "fpath=(" + docgen_test::single_quoted(doc_dir) +
                                " $fpath)\nautoload -Uz _olvek\n"
                                "_arguments() {\n"
                                "  if [[ $1 == -C ]]; then state=argument; words=(" +
@@ -116,7 +116,7 @@ TEST(FlagDescriptions, ZshGivesOneInEachFlagWord) {
                                "); return 1; fi\n"
                                "  print -rl -- \"$@\"\n}\n"
                                "service=olvek curcontext=:complete:olvek:\n_olvek\n";
-    const support::Result r = doc_test::run_shell(zsh, {"-f"}, script, home.path().string());
+    const support::Result r = docgen_test::run_shell(zsh, {"-f"}, script, home.path().string());
     EXPECT_EQ(r.err, "");
     std::size_t flags = 0;
     for (std::size_t at = 0; at < r.out.size();) {

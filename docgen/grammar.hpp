@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
-namespace doc {
+#include "args/flags.hpp"
+
+namespace docgen {
 
 // What a flag takes after it, which is also what a shell can offer there.
-enum class Value { none, number, text, file, folder };
+using Value = args::ValueKind;
 
 struct FlagDoc {
   std::string name;        // "--limit"
@@ -26,6 +28,7 @@ struct CommandDoc {
   std::string text;                // its own help text, without the flags block
   std::vector<FlagDoc> flags;      // the command flags it accepts, in table order
   std::vector<std::string> words;  // the fixed words it takes: skill's "install"
+  bool takes_arguments = false;    // words of the user's own: a query, refs, a text
 };
 
 // The help texts split into the parts a manual page shows apart.
@@ -50,9 +53,8 @@ struct Grammar {
 inline constexpr const char* program_name = "olvek";
 inline constexpr const char* dev_program_name = "olvek-dev";
 
-// Everything the generated files say, taken from the tool's command table, help texts and
-// socket rules. Fails with a message when a help text no longer has the shape read here,
-// or a flag has no placeholder in the help, so that nothing is generated from a guess.
+// Everything the generated files say, taken from the tool's command and flag rows, help texts
+// and socket rules. Fails with a message when the socket rules give no path.
 std::expected<Grammar, std::string> grammar();
 
-}  // namespace doc
+}  // namespace docgen

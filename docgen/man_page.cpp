@@ -1,12 +1,12 @@
-#include "doc/man_page.hpp"
+#include "docgen/man_page.hpp"
 
 #include <algorithm>
 #include <array>
 #include <vector>
 
-#include "doc/roff.hpp"
+#include "docgen/roff.hpp"
 
-namespace doc {
+namespace docgen {
 namespace {
 
 // "December 8, 2026" from "2026-12-08", the form mdoc expects.
@@ -112,7 +112,7 @@ std::string command_options(const Grammar& g) {
 
 std::string header(std::string_view date) {
   std::string out = ".\\\" Generated from olvek's help texts and command table by olvek-docs.\n";
-  out += ".\\\" Don't edit: change the help texts in src/args/help.cpp.\n";
+  out += ".\\\" Don't edit: change the command rows and help texts in src/args/.\n";
   out += ".Dd " + mdoc_date(date) + "\n.Dt OLVEK 1\n.Os\n";
   out += ".Sh NAME\n.Nm " + std::string(program_name) + " ,\n.Nm " + dev_program_name + "\n";
   out += ".Nd search, read and add to the notes of the running Olvek app\n";
@@ -180,4 +180,4 @@ std::string man_page(const Grammar& g, std::string_view date) {
 
 std::string dev_page() { return ".so man1/" + std::string(program_name) + ".1\n"; }
 
-}  // namespace doc
+}  // namespace docgen

@@ -1,8 +1,8 @@
 #include <string_view>
 
-#include "doc/completion.hpp"
+#include "docgen/completion.hpp"
 
-namespace doc {
+namespace docgen {
 namespace {
 
 // A zsh word in single quotes.
@@ -53,6 +53,7 @@ std::string exclusions(const FlagDoc& f) {
 
 std::string positional(const CommandDoc& c) {
   if (!c.words.empty()) return " " + quoted("1:word:(" + spaced(c.words) + ")");
+  if (!c.takes_arguments) return {};
   // The word after the command in its help's first line: <query>, <ref>, [<ref>...].
   const std::string first = c.text.substr(0, c.text.find('\n'));
   const std::size_t open = first.find('<');
@@ -101,4 +102,4 @@ std::string zsh_completion(const Grammar& g) {
   return out;
 }
 
-}  // namespace doc
+}  // namespace docgen

@@ -1,10 +1,10 @@
-#include "doc/roff.hpp"
+#include "docgen/roff.hpp"
 
 #include <algorithm>
 #include <array>
 #include <utility>
 
-namespace doc {
+namespace docgen {
 namespace {
 
 // The characters roff would otherwise read as something else, and how each is written.
@@ -69,4 +69,4 @@ std::string roff_literal(std::string_view lines) {
   return out + ".Ed\n";
 }
 
-}  // namespace doc
+}  // namespace docgen

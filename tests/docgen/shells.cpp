@@ -1,6 +1,6 @@
 #include "shells.hpp"
 
-namespace doc_test {
+namespace docgen_test {
 
 std::string found(std::string_view configured) {
   if (configured.empty() || configured.ends_with("-NOTFOUND")) return {};
@@ -24,4 +24,4 @@ std::string single_quoted(std::string_view word) {
   return out + "'";
 }
 
-}  // namespace doc_test
+}  // namespace docgen_test

@@ -1,6 +1,6 @@
 // The manual page: every command and flag of the table, the help texts whole, and a page
 // mandoc reads without a single complaint.
-#include "doc/man_page.hpp"
+#include "docgen/man_page.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,16 +8,16 @@
 #include <string>
 
 #include "args/command.hpp"
-#include "doc/grammar.hpp"
-#include "doc/roff.hpp"
+#include "docgen/grammar.hpp"
+#include "docgen/roff.hpp"
 #include "shells.hpp"
 
 namespace {
 
 std::string page() {
-  const auto grammar = doc::grammar();
+  const auto grammar = docgen::grammar();
   EXPECT_TRUE(grammar) << grammar.error();
-  return grammar ? doc::man_page(*grammar, "2026-12-08") : std::string();
+  return grammar ? docgen::man_page(*grammar, "2026-12-08") : std::string();
 }
 
 bool has(const std::string& text, const std::string& part) {
@@ -67,14 +67,14 @@ TEST(ManPage, NamesTheEnvironmentAndBothSockets) {
 
 // The texts come from the help itself: each command's shown whole, as the tool prints it.
 TEST(ManPage, ShowsEachHelpTextWhole) {
-  const auto grammar = doc::grammar();
+  const auto grammar = docgen::grammar();
   ASSERT_TRUE(grammar) << grammar.error();
-  const std::string man = doc::man_page(*grammar, "2026-12-08");
-  for (const doc::CommandDoc& command : grammar->commands) {
-    EXPECT_TRUE(has(man, doc::roff_literal(command.text))) << command.name;
+  const std::string man = docgen::man_page(*grammar, "2026-12-08");
+  for (const docgen::CommandDoc& command : grammar->commands) {
+    EXPECT_TRUE(has(man, docgen::roff_literal(command.text))) << command.name;
   }
-  EXPECT_TRUE(has(man, doc::roff_literal(grammar->help.exit_codes)));
-  EXPECT_TRUE(has(man, doc::roff_literal(grammar->help.examples)));
+  EXPECT_TRUE(has(man, docgen::roff_literal(grammar->help.exit_codes)));
+  EXPECT_TRUE(has(man, docgen::roff_literal(grammar->help.examples)));
   EXPECT_TRUE(has(grammar->help.exit_codes, "3  index_missing"));
   EXPECT_TRUE(grammar->help.examples.starts_with("  olvek status"));
 }
@@ -89,18 +89,18 @@ TEST(Roff, EveryCharacterShowsAsItself) {
       {".starts\n'quoted'", "\\&.starts\n\\(aqquoted\\(aq"},
       {"`ref` \"x\"", "\\(garef\\(ga \\(dqx\\(dq"},
   };
-  for (const Case& c : cases) EXPECT_EQ(doc::roff_text(c.text), c.roff) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(docgen::roff_text(c.text), c.roff) << c.text;
 }
 
 TEST(Roff, FillPutsEachSentenceOnItsOwnShortLines) {
-  EXPECT_EQ(doc::roff_fill("One two.  Three\nfour? Five"), "One two.\nThree four?\nFive\n");
+  EXPECT_EQ(docgen::roff_fill("One two.  Three\nfour? Five"), "One two.\nThree four?\nFive\n");
   const std::string long_text(30, 'x');
-  EXPECT_EQ(doc::roff_fill(long_text + " " + long_text + " " + long_text),
+  EXPECT_EQ(docgen::roff_fill(long_text + " " + long_text + " " + long_text),
             long_text + " " + long_text + "\n" + long_text + "\n");
 }
 
 TEST(ManPage, MandocLintsTheBuiltPageWithoutAWarning) {
-  const std::string mandoc = doc_test::found(OLVEK_MANDOC);
+  const std::string mandoc = docgen_test::found(OLVEK_MANDOC);
   if (mandoc.empty()) GTEST_SKIP() << "mandoc is not installed";
   const std::string built = std::string(OLVEK_DOC_DIR) + "/olvek.1";
   ASSERT_TRUE(std::filesystem::exists(built));

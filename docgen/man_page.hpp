@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "doc/grammar.hpp"
+#include "docgen/grammar.hpp"
 
-namespace doc {
+namespace docgen {
 
 // The manual page olvek(1) in mdoc, dated `date` (YYYY-MM-DD). Every command's and flag's
 // text is the tool's own help; the rest is the table and the socket rules.
@@ -15,4 +15,4 @@ std::string man_page(const Grammar& grammar, std::string_view date);
 // by the name typed and finds only a file of that name.
 std::string dev_page();
 
-}  // namespace doc
+}  // namespace docgen

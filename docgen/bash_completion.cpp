@@ -1,8 +1,8 @@
 #include <string_view>
 
-#include "doc/completion.hpp"
+#include "docgen/completion.hpp"
 
-namespace doc {
+namespace docgen {
 namespace {
 
 // "--limit --page --cursor --ids", short forms before their long names.
@@ -156,4 +156,4 @@ std::string bash_completion(const Grammar& g) {
   return out;
 }
 
-}  // namespace doc
+}  // namespace docgen

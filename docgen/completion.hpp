@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
-#include "doc/grammar.hpp"
+#include "docgen/grammar.hpp"
 
-namespace doc {
+namespace docgen {
 
 // The completion files, generated from the command table so that no flag can be missing:
 // commands in table order, each command's flags with their short forms, "install" after
@@ -32,4 +32,4 @@ std::string spaced(const std::vector<std::string>& words);
 // Every flag that takes a value: the global ones, then each command flag once.
 std::vector<const FlagDoc*> value_flags(const Grammar& grammar);
 
-}  // namespace doc
+}  // namespace docgen

@@ -1,8 +1,8 @@
 #include <string_view>
 
-#include "doc/completion.hpp"
+#include "docgen/completion.hpp"
 
-namespace doc {
+namespace docgen {
 namespace {
 
 std::string quoted(std::string_view text) {
@@ -93,4 +93,4 @@ std::string fish_completion(const Grammar& g) {
   return out;
 }
 
-}  // namespace doc
+}  // namespace docgen
