@@ -41,8 +41,7 @@ CommandDoc command(const args::CommandRow& row) {
     doc.flags.push_back(command_flag(*args::find_flag("--" + std::string(name))));
   }
   if (row.positionals == args::Positionals::skill_word) doc.words = {"install"};
-  doc.takes_arguments = row.positionals != args::Positionals::none &&
-                        row.positionals != args::Positionals::skill_word;
+  doc.takes_arguments = args::takes_own_words(row);
   return doc;
 }
 

@@ -52,6 +52,11 @@ struct CommandRow {
   std::string_view help = {};        // its own help text, without the flags block
 };
 
+// Whether the command takes words of the user's own after its name: a query, refs, a text.
+constexpr bool takes_own_words(const CommandRow& row) {
+  return row.positionals != Positionals::none && row.positionals != Positionals::skill_word;
+}
+
 // The command's row.
 const CommandRow& row(Command command);
 

@@ -224,9 +224,7 @@ TEST(ZshCompletion, OffersAnArgumentOnlyWhereTheCommandTakesOne) {
     const std::size_t at = script.find(start);
     ASSERT_NE(at, std::string::npos);
     const std::string line = script.substr(at, script.find('\n', at) - at);
-    const bool takes_words = row.positionals != args::Positionals::none &&
-                             row.positionals != args::Positionals::skill_word;
-    EXPECT_EQ(line.find(" '*:") != std::string::npos, takes_words) << line;
+    EXPECT_EQ(line.find(" '*:") != std::string::npos, args::takes_own_words(row)) << line;
   }
 }
 
