@@ -1,10 +1,28 @@
 #include "markup.hpp"
 
+#include <algorithm>
+
 namespace standin {
 namespace {
 
 bool word_byte(unsigned char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c >= 0x80;
+}
+
+// Each run of tildes opens a secret that the next run on the same line closes; a run with
+// no partner after it on its line is typed text, such as "~" for "about".
+void mask_line(std::string_view line, Shown& out) {
+  while (true) {
+    const auto open = line.find('~');
+    const auto inside = open == std::string_view::npos ? open : line.find_first_not_of('~', open);
+    const auto close = inside == std::string_view::npos ? inside : line.find('~', inside);
+    if (close == std::string_view::npos) break;
+    out.text.append(line.substr(0, open));
+    out.text.append("•••");
+    out.masked = true;
+    line.remove_prefix(std::min(line.size(), line.find_first_not_of('~', close)));
+  }
+  out.text.append(line);
 }
 
 }  // namespace
@@ -18,16 +36,12 @@ std::string_view task_of(std::string_view stored) {
 Shown shown(std::string_view stored) {
   Shown out;
   out.task = std::string(task_of(stored));
-  while (true) {
-    const auto open = stored.find("~~");
-    const auto close = open == std::string_view::npos ? open : stored.find("~~", open + 2);
-    if (close == std::string_view::npos) break;
-    out.text.append(stored.substr(0, open));
-    out.text.append("•••");
-    out.masked = true;
-    stored.remove_prefix(close + 2);
+  while (!stored.empty()) {
+    const auto line_feed = stored.find('\n');
+    const std::size_t end = line_feed == std::string_view::npos ? stored.size() : line_feed + 1;
+    mask_line(stored.substr(0, end), out);
+    stored.remove_prefix(end);
   }
-  out.text.append(stored);
   return out;
 }
 

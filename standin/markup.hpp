@@ -6,8 +6,9 @@
 
 namespace standin {
 
-// What a bullet's stored text means: "todo " or "done " in front makes a task, text
-// between "~~" is a secret that never leaves the app, "[[Title]]" links a page.
+// What a bullet's stored text means: "todo " or "done " in front makes a task, text between
+// two runs of tildes on one line ("~~...~~" or "~...~") is a secret that never leaves the
+// app, "[[Title]]" links a page.
 struct Shown {
   std::string text;  // as stored, the task word too, with secrets replaced by "•••"
   std::string task;  // "todo", "done" or empty

@@ -10,7 +10,7 @@
 
 namespace standin {
 
-// One bullet. `text` is stored as typed ("todo ..." makes a task, "~~...~~" is masked).
+// One bullet. `text` is stored as typed ("todo ..." makes a task, "~...~" is masked).
 struct Block {
   std::string id;
   std::string text;
