@@ -1,5 +1,6 @@
 #include "error.hpp"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 namespace standin {
@@ -7,6 +8,22 @@ namespace {
 
 // JSON-RPC leaves -32000 to -32099 to the server for its own errors.
 constexpr int app_error = -32000;
+
+// An ambiguous ref names this many of the bullets it could mean, each by the start of its
+// text: enough to tell them apart without a reply of its own.
+constexpr std::size_t max_candidates_named = 5;
+constexpr std::size_t text_start_chars = 40;
+
+// The first line of a text, cut after text_start_chars characters.
+std::string text_start(std::string_view text) {
+  const std::string_view line = text.substr(0, text.find('\n'));
+  std::size_t chars = 0;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if ((static_cast<unsigned char>(line[i]) & 0xC0) == 0x80) continue;
+    if (chars++ == text_start_chars) return std::string(line.substr(0, i)) + "…";
+  }
+  return std::string(line) + (line.size() < text.size() ? "…" : "");
+}
 
 Error app(std::string code, std::string message, std::optional<std::string> hint) {
   return {app_error, std::move(message), std::move(code), std::move(hint), std::nullopt};
@@ -47,24 +64,64 @@ Error bad_cursor(std::string_view cursor) {
           std::nullopt};
 }
 
-Error page_not_found(std::string message) {
-  return app("page_not_found", std::move(message), "Run: olvek pages");
+Error unknown_session(std::string_view id) {
+  return {-32602, "There is no session " + std::string(id) + ".", "usage",
+          "Session ids come as `session` in each write reply. Run: olvek revert -n (its `session` "
+          "is the latest one)",
+          std::nullopt};
+}
+
+Error no_page_titled(std::string_view title) {
+  return app("page_not_found", "No page is titled \"" + std::string(title) + "\".",
+             "Run: olvek search \"@pages <words>\" to find the title.");
+}
+
+// A day gets its journal page with its first note, so a date without one is an answer.
+Error no_journal_page(std::string_view date) {
+  return app("page_not_found", "There is no journal page for " + std::string(date) + ".",
+             "Nothing was noted on that day yet; say so.");
+}
+
+Error not_a_page(std::string_view target) {
+  return app("page_not_found", std::string(target) + " is a bullet, not a page.",
+             "Pass a page's title or ref; olvek read " + std::string(target) +
+                 " shows the page the bullet is on.");
 }
 
 Error block_not_found(std::string message) {
   return app("block_not_found", std::move(message), "Run: olvek search <words> to find its ref.");
 }
 
-Error ambiguous_ref(std::string_view target, std::size_t matches) {
-  return app("ambiguous_ref",
-             "The ref " + std::string(target) + " matches " + std::to_string(matches) + " ids.",
-             "Pass more characters of the id (--ids shows whole ids).");
+Error ambiguous_ref(std::string_view target, const std::vector<Meaning>& candidates) {
+  std::string named;
+  const std::size_t shown = std::min(candidates.size(), max_candidates_named);
+  for (std::size_t i = 0; i < shown; ++i)
+    named +=
+        (i == 0 ? "" : ", ") + candidates[i].ref + " \"" + text_start(candidates[i].text) + "\"";
+  if (candidates.size() > shown)
+    named += " and " + std::to_string(candidates.size() - shown) + " more";
+  return app(
+      "ambiguous_ref",
+      "The ref " + std::string(target) + " matches " + std::to_string(candidates.size()) + " ids.",
+      "Pass the ref of the one you mean: " + named + " (--ids shows whole ids).");
 }
 
-Error not_agent_block(std::string_view ref) {
-  return app(
-      "not_agent_block", "Bullet " + std::string(ref) + " is the user's, not yours.",
-      "Only bullets you wrote and the user hasn't edited can be changed; add a bullet instead.");
+Error not_agent_block(std::string_view ref, Refused what) {
+  const char* hint = "";
+  switch (what) {
+    case Refused::change:
+      hint =
+          "Ask the user to change it; you may change only bullets you wrote (and add a "
+          "correction only if the user asks for one).";
+      break;
+    case Refused::deletion:
+      hint = "Ask the user to delete it; you may delete only bullets you wrote.";
+      break;
+    case Refused::revert:
+      hint = "Ask the user about it; revert takes back only bullets you wrote.";
+      break;
+  }
+  return app("not_agent_block", "Bullet " + std::string(ref) + " is the user's, not yours.", hint);
 }
 
 Error changed_since_read(std::string_view ref, std::string_view updated_at) {

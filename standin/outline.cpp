@@ -1,6 +1,7 @@
 #include "outline.hpp"
 
 #include "markup.hpp"
+#include "views.hpp"
 
 namespace standin {
 namespace {
@@ -30,7 +31,20 @@ bool looks_like_ref(std::string_view text) {
   return true;
 }
 
+// YYYY-MM-DD: the title a journal page would have.
+bool is_date(std::string_view text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+  for (const std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+    if (text[i] < '0' || text[i] > '9') return false;
+  return true;
+}
+
 }  // namespace
+
+Meaning meaning(const Notebook& notebook, const Target& target) {
+  if (!target.block) return {ref_of(target.page->id), target.page->title};
+  return {ref_of(target.block->id), shown(Views(notebook, false).text_of(*target.block)).text};
+}
 
 std::vector<Row> rows(const Page& page) {
   std::vector<Row> out;
@@ -74,16 +88,19 @@ std::expected<Target, Error> resolve(const Notebook& notebook, std::string_view 
   const std::string wanted = lower(target);
   for (const Page& p : notebook.pages)
     if (lower(p.title) == wanted) return Target{&p, nullptr};
-  if (!looks_like_ref(target)) {
-    return std::unexpected(page_not_found("No page is titled \"" + std::string(target) + "\"."));
-  }
+  if (!looks_like_ref(target))
+    return std::unexpected(is_date(target) ? no_journal_page(target) : no_page_titled(target));
   std::vector<Target> found;
   for (const Page& p : notebook.pages) {
     if (p.id.starts_with(wanted)) found.push_back({&p, nullptr});
     for (const Row& r : rows(p))
       if (r.block->id.starts_with(wanted)) found.push_back({&p, r.block});
   }
-  if (found.size() > 1) return std::unexpected(ambiguous_ref(target, found.size()));
+  if (found.size() > 1) {
+    std::vector<Meaning> meanings;
+    for (const Target& t : found) meanings.push_back(meaning(notebook, t));
+    return std::unexpected(ambiguous_ref(target, meanings));
+  }
   if (found.empty()) {
     return std::unexpected(
         block_not_found("No bullet or page has the ref " + std::string(target) + "."));
@@ -95,7 +112,7 @@ std::expected<const Page*, Error> resolve_page(const Notebook& notebook, std::st
   auto found = resolve(notebook, target);
   if (!found) return std::unexpected(std::move(found).error());
   if (found->block) {
-    return std::unexpected(page_not_found(std::string(target) + " is a bullet, not a page."));
+    return std::unexpected(not_a_page(target));
   }
   return found->page;
 }

@@ -47,6 +47,9 @@ struct Target {
   const Block* block = nullptr;
 };
 
+// How an ambiguous ref names the target: its ref and its text as results show it.
+Meaning meaning(const Notebook& notebook, const Target& target);
+
 // A page title (ignoring ASCII case) first, then 6 or more leading characters of an id.
 // Fails with page_not_found, block_not_found or ambiguous_ref.
 std::expected<Target, Error> resolve(const Notebook& notebook, std::string_view target);

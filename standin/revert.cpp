@@ -64,7 +64,15 @@ std::expected<std::vector<Touched>, Error> chosen(const Notebook& notebook,
     std::vector<const Touched*> matches;
     for (const Touched& t : all)
       if (wanted.size() >= 6 && t.id.starts_with(wanted)) matches.push_back(&t);
-    if (matches.size() > 1) return std::unexpected(ambiguous_ref(target, matches.size()));
+    if (matches.size() > 1) {
+      std::vector<Meaning> meanings;
+      for (const Touched* t : matches) {
+        const auto row = row_by_id(notebook, t->id);
+        meanings.push_back(row ? meaning(notebook, {row->page, row->block})
+                               : Meaning{ref_of(t->id), ""});
+      }
+      return std::unexpected(ambiguous_ref(target, meanings));
+    }
     if (matches.size() == 1) {
       if (std::none_of(out.begin(), out.end(),
                        [&](const Touched& t) { return t.id == matches[0]->id; }))
@@ -91,14 +99,14 @@ std::expected<Reverted, Error> revert(Notebook& notebook, const Params& params) 
   for (const std::string& target : targets) {
     const auto row = resolve_block(notebook, target);
     if (row && row->block->by != "agent")
-      return std::unexpected(not_agent_block(ref_of(row->block->id)));
+      return std::unexpected(not_agent_block(ref_of(row->block->id), Refused::revert));
   }
   Reverted out;
   out.whole = targets.empty();
   out.dry_run = dry_run;
   out.session = session_id ? notebook.sessions.find(*session_id) : notebook.sessions.latest();
   if (session_id && !out.session) {
-    return std::unexpected(invalid_params("There is no session " + *session_id + "."));
+    return std::unexpected(unknown_session(*session_id));
   }
   json removed = json::array(), restored = json::array(), skipped = json::array();
   if (out.session) {

@@ -108,7 +108,7 @@ std::expected<Written, Error> set(Notebook& notebook, const Params& params) {
   STANDIN_TRY(row, resolve_block(notebook, target));
 
   const std::string ref = ref_of(row.block->id);
-  if (!agents(*row.block)) return std::unexpected(not_agent_block(ref));
+  if (!agents(*row.block)) return std::unexpected(not_agent_block(ref, Refused::change));
   if (if_updated && *if_updated != row.block->updated_at) {
     return std::unexpected(changed_since_read(ref, row.block->updated_at));
   }
@@ -140,7 +140,8 @@ std::expected<Written, Error> remove(Notebook& notebook, const Params& params) {
   STANDIN_TRY(target, params.text("target"));
   STANDIN_TRY(ids, params.flag("ids"));
   STANDIN_TRY(row, resolve_block(notebook, target));
-  if (!agents(*row.block)) return std::unexpected(not_agent_block(ref_of(row.block->id)));
+  if (!agents(*row.block))
+    return std::unexpected(not_agent_block(ref_of(row.block->id), Refused::deletion));
 
   const Removal removal = remove_block(notebook, row.block->id);
   json deleted = json::array(), deleted_ids = json::array(), kept = json::array();
