@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 
 #include "files/write_durably.hpp"
@@ -151,14 +152,14 @@ struct Reader {
     if (it == root.end()) return true;
     if (!it->is_array()) return fail("notes", "sessions must be a list");
     std::vector<WriteSession> earlier;
+    std::unordered_set<std::string> seen;
     for (std::size_t i = 0; i < it->size(); ++i) {
       const std::string at = "sessions[" + std::to_string(i) + "]";
       const json& item = (*it)[i];
       if (!item.is_object()) return fail(at, "a session must be an object");
       WriteSession s;
       if (!text(item, "id", s.id, at, true)) return false;
-      for (const WriteSession& other : earlier)
-        if (other.id == s.id) return fail(at, "session " + s.id + " is listed twice");
+      if (!seen.insert(s.id).second) return fail(at, "session " + s.id + " is listed twice");
       const auto changes = item.find("changes");
       if (changes == item.end() || !changes->is_array()) return fail(at, "changes must be a list");
       for (std::size_t j = 0; j < changes->size(); ++j) {
