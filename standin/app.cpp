@@ -103,11 +103,6 @@ std::expected<json, Error> App::write(std::string_view method, const json& param
 }
 
 std::expected<void, Error> App::commit(Notebook changed) {
-  // Saved or not, the notes stay what the stand-in can load again: loading's limit is also
-  // what keeps the code that walks them within the stack.
-  if (too_deep_to_load(changed))
-    return std::unexpected(
-        invalid_params("The notes would nest deeper than the stand-in can load."));
   if (m_settings.save_to) {
     if (auto saved = save_notebook(changed, *m_settings.save_to); !saved)
       return std::unexpected(internal("Couldn't save the notes: " + saved.error() + "."));

@@ -260,9 +260,10 @@ std::expected<Notebook, std::string> load_notebook(const std::filesystem::path& 
   return notebook;
 }
 
-bool too_deep_to_load(const Notebook& notebook) {
-  // Without the indentation, which nests the same and grows with the square of the depth.
-  return nests_deeper(notebook_json(notebook).dump(), max_notes_nesting);
+bool too_deep_to_load(std::size_t level) {
+  // The notebook object, its list of pages, a page, then per level a list and a bullet; a
+  // bullet without children is saved without a list of them.
+  return 3 + 2 * level > max_notes_nesting;
 }
 
 std::expected<void, std::string> save_notebook(const Notebook& notebook,

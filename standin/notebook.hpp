@@ -59,9 +59,9 @@ inline constexpr std::size_t max_notes_nesting = 2048;
 // that it nests deeper than max_notes_nesting.
 std::expected<Notebook, std::string> load_notebook(const std::filesystem::path& path);
 
-// Whether the notes file of this notebook would nest deeper than loading accepts: the scan
-// loading runs, on the notebook as a save writes it.
-bool too_deep_to_load(const Notebook& notebook);
+// Whether a bullet without children at this level of its page's outline (1 for the page's
+// own bullets) would make the notes file nest deeper than loading accepts.
+bool too_deep_to_load(std::size_t level);
 
 // Writes the notebook back through a temporary file in the same folder and a rename,
 // so the file is either the old one or the new one. Fails with the system's reason.

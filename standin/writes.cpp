@@ -77,13 +77,21 @@ std::expected<Written, Error> append(Notebook& notebook, const Params& params) {
     page_id = page->id;
   }
   std::string parent_id;
+  std::size_t level = 1;
   if (under) {
     STANDIN_TRY(parent, resolve_block(notebook, *under));
     if (!page_id.empty() && parent.page->id != page_id) {
       return std::unexpected(block_not_found(*under + " is not on the page " + *page_target + "."));
     }
     parent_id = parent.block->id;
+    level = parent.depth + 2;
   }
+  // Only an append nests the notes deeper, and only where it adds its bullet. Saved or not,
+  // the notes stay what the stand-in can load again: loading's limit is also what keeps the
+  // code that walks them within the stack.
+  if (too_deep_to_load(level))
+    return std::unexpected(
+        invalid_params("The notes would nest deeper than the stand-in can load."));
 
   const std::string stamp = now_stamp();
   Block added{unused_id(notebook), text, stamp, stamp, "agent", false, false, false, "", "", {}};

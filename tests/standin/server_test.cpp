@@ -387,6 +387,9 @@ TEST(StandInNotes, RefusesWritesThatWouldNestDeeperThanItLoads) {
     }
   }
   EXPECT_EQ(client.call("status")["result"]["bullets"], 1024);
+  // What was saved loads again.
+  StandIn again({}, {}, {notes, test_today});
+  EXPECT_EQ(RawClient(again.socket()).call("status")["result"]["bullets"], 1024);
 }
 
 TEST(StandInNotes, RefusesMalformedSessionsNamingWhere) {
