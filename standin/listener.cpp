@@ -1,5 +1,6 @@
 #include "listener.hpp"
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -8,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "files/system.hpp"
 #include "nonblocking.hpp"
 
 namespace standin {
@@ -63,18 +65,36 @@ std::expected<Listener, std::string> Listener::open(const std::filesystem::path&
   auto address = address_of(text);
   if (!address) return std::unexpected(address.error());
   if (auto cleared = clear_stale(text, *address); !cleared) return std::unexpected(cleared.error());
+  // Bound under a name of its own and put in place once it listens, so that whoever waits for
+  // the socket file can connect as soon as it is there.
+  const std::string bound_at = (path.parent_path() / (".s" + std::to_string(::getpid()))).string();
+  auto temporary = address_of(bound_at);
+  if (!temporary) return std::unexpected(temporary.error());
 
   util::Fd fd(::socket(AF_UNIX, SOCK_STREAM, 0));
   if (!fd || !set_nonblocking_cloexec(fd.get()))
     return std::unexpected("can't create a socket: " + reason(errno));
+  ::unlink(bound_at.c_str());  // left by a stand-in of this process id that was killed
   // The socket file is for this user alone, like the app's.
   const mode_t old_mask = ::umask(077);
-  const int bound = ::bind(fd.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address);
+  const int bound =
+      ::bind(fd.get(), reinterpret_cast<const sockaddr*>(&*temporary), sizeof *temporary);
   const int bind_error = errno;
   ::umask(old_mask);
   if (bound != 0) return std::unexpected("can't listen on " + text + ": " + reason(bind_error));
-  if (::listen(fd.get(), SOMAXCONN) != 0)
-    return std::unexpected("can't listen on " + text + ": " + reason(errno));
+  if (::listen(fd.get(), SOMAXCONN) != 0) {
+    const int error = errno;
+    ::unlink(bound_at.c_str());
+    return std::unexpected("can't listen on " + text + ": " + reason(error));
+  }
+  // Never over a socket another stand-in put there since the check above.
+  if (const int error = files::rename_exclusive(AT_FDCWD, bound_at.c_str(), text.c_str())) {
+    ::unlink(bound_at.c_str());
+    if (error == EEXIST)
+      return std::unexpected("something is already listening on " + text +
+                             "; stop it first or pass another --socket");
+    return std::unexpected("can't listen on " + text + ": " + reason(error));
+  }
   struct stat info{};
   if (::lstat(text.c_str(), &info) != 0)
     return std::unexpected("can't examine " + text + ": " + reason(errno));

@@ -57,6 +57,6 @@ step revert -n
 stop
 printf '\nThe tour stopped its stand-in. To start one and keep it, with its socket in a folder of your own:\n'
 # shellcheck disable=SC2016 # lines for the reader to type, expanded by their shell
-printf '  dir=$(mktemp -d)\n  OLVEK_STANDIN_TODAY=2026-12-03 %s --notes %s --socket "$dir/cli.sock" &\n  export OLVEK_SOCKET="$dir/cli.sock"\n' \
+printf '  dir=$(mktemp -d)\n  OLVEK_STANDIN_TODAY=2026-12-03 %s --notes %s --socket "$dir/cli.sock" &\n  export OLVEK_SOCKET="$dir/cli.sock"\n  i=0; until [ -S "$OLVEK_SOCKET" ] || [ $((i += 1)) -gt 100 ]; do sleep 0.05; done\n' \
   "$standin" "$root/standin/sample-notes.json"
 printf '(more in standin/README.md)\n'

@@ -24,7 +24,7 @@ TEST(StandInMasking, HidesTextBetweenTwoRunsOfTildesOnOneLine) {
       // A lone tilde for "about" opens a span that the next one closes.
       {"Rent is ~1350 EUR, deposit ~2700 EUR", "Rent is •••2700 EUR"},
       {"~~~a~~~ and ~b~", "••• and •••"},
-      {"~~a~ b", "••• b"},  // any run closes, whatever its length
+      {"~~a~ b", "••• b"},   // any run closes, whatever its length
       {"~a~b~c", "•••b~c"},  // the third run has no partner
       {"~a~\n~b~", "•••\n•••"},
       {"about ~3 months", ""},

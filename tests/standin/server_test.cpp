@@ -5,6 +5,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <fstream>
@@ -284,6 +285,17 @@ TEST(StandInSocket, ReplacesAStaleSocketAndRefusesALiveOne) {
   EXPECT_TRUE(answers_hello(socket));
   EXPECT_EQ(replacing.stop(), 0);
   EXPECT_FALSE(std::filesystem::exists(socket));
+}
+
+TEST(StandInSocket, PutsItsListeningSocketInPlaceUnderItsOwnNameAlone) {
+  StandIn standin;
+  EXPECT_TRUE(answers_hello(standin.socket()));
+  // The name it was bound under before it listened is gone.
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(standin.folder()))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"cli.sock", "notes.json", "standin.log"}));
 }
 
 TEST(StandInSocket, LeavesAFileThatIsNoSocketAlone) {
