@@ -31,6 +31,38 @@ void add_help_examples(std::string_view text, std::string_view source, bool open
   }
 }
 
+// The word that ends a here-document opened at `at` ("<<" or "<<-", then the word, quoted or
+// not), and where the opening ends.
+struct HereDocument {
+  std::string end_word;
+  std::size_t after = 0;
+};
+
+HereDocument here_document_at(std::string_view text, std::size_t at) {
+  std::size_t i = at + 2;
+  if (i < text.size() && text[i] == '-') ++i;
+  while (i < text.size() && text[i] == ' ') ++i;
+  HereDocument out;
+  for (; i < text.size() && std::string_view(" \t\n;|&").find(text[i]) == std::string_view::npos;
+       ++i)
+    if (text[i] != '\'' && text[i] != '"' && text[i] != '\\') out.end_word += text[i];
+  out.after = i;
+  return out;
+}
+
+// Where the line after the body of a here-document ends: past its end-word line, or the
+// end of the text.
+std::size_t past_body(std::string_view text, std::size_t line_start, const std::string& end_word) {
+  while (line_start < text.size()) {
+    const std::size_t line_end = std::min(text.size(), text.find('\n', line_start));
+    std::string_view line = text.substr(line_start, line_end - line_start);
+    line.remove_prefix(std::min(line.size(), line.find_first_not_of('\t')));
+    if (line == end_word) return line_end;
+    line_start = line_end + 1;
+  }
+  return text.size();
+}
+
 }  // namespace
 
 std::vector<Words> shell_commands(std::string_view text) {
@@ -38,6 +70,7 @@ std::vector<Words> shell_commands(std::string_view text) {
   std::string word;
   bool in_word = false;
   bool redirected = false;
+  std::string pending_end_word;  // of a here-document whose body starts on the next line
   const auto end_word = [&] {
     if (in_word && !redirected) commands.back().push_back(word);
     word.clear();
@@ -63,10 +96,20 @@ std::vector<Words> shell_commands(std::string_view text) {
       in_word = true;
     } else if (c == ' ' || c == '\t') {
       end_word();
-    } else if (c == '|' || c == ';' || c == '&') {
+    } else if (c == '|' || c == ';' || c == '&' || c == '\n') {
       end_word();
       redirected = false;
       if (!commands.back().empty()) commands.emplace_back();
+      if (c == '\n' && !pending_end_word.empty()) {
+        i = past_body(text, i + 1, pending_end_word);
+        pending_end_word.clear();
+      }
+    } else if (c == '<' && text.substr(i).starts_with("<<")) {
+      // The body is the command's input, not more commands.
+      end_word();
+      const HereDocument here = here_document_at(text, i);
+      pending_end_word = here.end_word;
+      i = here.after - 1;
     } else if (const std::size_t close = text.find_first_of("> \t", i);
                c == '<' && close != std::string_view::npos && text[close] == '>') {
       // A placeholder such as <ref>, which the reader replaces: one word, not a redirection.
@@ -89,14 +132,33 @@ std::vector<Words> shell_commands(std::string_view text) {
 std::vector<std::string> code_texts(std::string_view markdown) {
   std::vector<std::string> texts;
   bool fenced = false;
-  while (!markdown.empty()) {
-    std::string_view line = markdown.substr(0, markdown.find('\n'));
+  std::size_t fence_indent = 0;
+  const auto next_line = [&] {
+    const std::string_view line = markdown.substr(0, markdown.find('\n'));
     markdown.remove_prefix(std::min(markdown.size(), line.size() + 1));
-    line.remove_prefix(std::min(line.size(), line.find_first_not_of(' ')));
+    return line;
+  };
+  while (!markdown.empty()) {
+    std::string_view line = next_line();
+    const std::size_t indent = std::min(line.size(), line.find_first_not_of(' '));
+    line.remove_prefix(indent);
     if (line.starts_with("```")) {
       fenced = !fenced;
+      fence_indent = indent;
     } else if (fenced) {
-      texts.emplace_back(line);
+      std::string text(line);
+      // A here-document's lines are its command's input, kept as typed below the fence's
+      // indentation.
+      if (const std::size_t at = line.find("<<"); at != std::string_view::npos) {
+        const std::string end_word = here_document_at(line, at).end_word;
+        while (!markdown.empty()) {
+          std::string_view body = next_line();
+          body.remove_prefix(std::min({body.size(), fence_indent, body.find_first_not_of(' ')}));
+          text += "\n" + std::string(body);
+          if (body == end_word) break;
+        }
+      }
+      texts.push_back(std::move(text));
     } else {
       for (std::size_t open = line.find('`'); open != std::string_view::npos;) {
         const std::size_t ticks = line.find_first_not_of('`', open) - open;

@@ -11,11 +11,13 @@ namespace examples {
 using Words = std::vector<std::string>;
 
 // Splits shell text into the word lists of its simple commands, as a POSIX shell would for
-// the quoting the texts use: single and double quotes, backslashes, and |, ;, & between
-// commands. A redirection and its target are dropped; a <placeholder> is a word.
+// the quoting the texts use: single and double quotes, backslashes, and |, ;, & and line
+// breaks between commands. A redirection and its target are dropped, and so is the body of
+// a here-document (<<WORD or <<'WORD' up to the WORD line); a <placeholder> is a word.
 std::vector<Words> shell_commands(std::string_view text);
 
-// The shell text of a skill: every line of a fenced block, and every code span elsewhere.
+// The shell text of a skill: every line of a fenced block (with the body of a here-document
+// it opens, up to its end word, as one text), and every code span elsewhere.
 std::vector<std::string> code_texts(std::string_view markdown);
 
 // A placeholder in the command's place, as in "olvek <command> --help", stands for each

@@ -32,6 +32,12 @@ TEST(ShellCommands, SplitsLikeAShell) {
       {R"(olvek status && olvek pages > out.json; olvek search it\'s)",
        {{"olvek", "status"}, {"olvek", "pages"}, {"olvek", "search", "it's"}}},
       {R"(olvek search ""  '')", {{"olvek", "search", "", ""}}},
+      {"printf '%s\\n' 'a b' \"it's\" | olvek append -",
+       {{"printf", "%s\\n", "a b", "it's"}, {"olvek", "append", "-"}}},
+      // A here-document's body is input, whatever it holds; the line after it is a command.
+      {"olvek append - --page \"Moving\" <<'EOF'\n30% `date` | olvek x\n> quote\nEOF\nolvek status",
+       {{"olvek", "append", "-", "--page", "Moving"}, {"olvek", "status"}}},
+      {"olvek set <ref> - <<END\nEOF\nEND", {{"olvek", "set", "<ref>", "-"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -45,9 +51,15 @@ TEST(CodeTexts, TakesFencedLinesAndCodeSpans) {
       "```\n"
       "  olvek read <ref>\n"
       "```\n"
-      "Unclosed `olvek links\n";
-  EXPECT_EQ(code_texts(markdown), (std::vector<std::string>{"olvek status", "olvek pages --journal",
-                                                            "olvek read <ref>"}));
+      "Unclosed `olvek links\n"
+      "  ```\n"
+      "  olvek append - <<'EOF'\n"
+      "    indented\n"
+      "  EOF\n"
+      "  ```\n";
+  EXPECT_EQ(code_texts(markdown),
+            (std::vector<std::string>{"olvek status", "olvek pages --journal", "olvek read <ref>",
+                                      "olvek append - <<'EOF'\n  indented\nEOF"}));
 }
 
 TEST(SkillExamples, EveryOlvekCommandLineParses) {
