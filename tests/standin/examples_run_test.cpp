@@ -1,19 +1,18 @@
-// Every example command line of the help texts and the skills, run as written against a
-// stand-in on the sample notebook, does what its text says.
+// Every example command line of the help texts and the skills, run as written by /bin/sh
+// against a stand-in on the sample notebook, does what its text says.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "examples.hpp"
+#include "shell.hpp"
 #include "standin_process.hpp"
-#include "support/launch.hpp"
 
 namespace standin_test {
 namespace {
@@ -148,64 +147,24 @@ std::map<std::string, std::string> sample_values() {
   };
 }
 
-std::string filled(std::string word, const std::map<std::string, std::string>& values,
-                   const std::string& home) {
+// The line with each placeholder replaced by the sample's value, as a reader types it.
+std::string filled(std::string line, const std::map<std::string, std::string>& values) {
   for (const auto& [placeholder, value] : values)
-    for (auto at = word.find(placeholder); at != std::string::npos;
-         at = word.find(placeholder, at + value.size()))
-      word.replace(at, placeholder.size(), value);
-  if (word.starts_with("~/")) word.replace(0, 1, home);
-  return word;
+    for (auto at = line.find(placeholder); at != std::string::npos;
+         at = line.find(placeholder, at + value.size()))
+      line.replace(at, placeholder.size(), value);
+  return line;
 }
 
-// What printf writes for a format without conversions: the text with its escapes read.
-std::optional<std::string> printed(std::string_view format) {
-  std::string out;
-  for (std::size_t i = 0; i < format.size(); ++i) {
-    if (format[i] == '%') return std::nullopt;
-    if (format[i] != '\\' || i + 1 == format.size()) {
-      out += format[i];
-    } else if (format[++i] == 'n') {
-      out += '\n';
-    } else if (format[i] == '\\') {
-      out += '\\';
-    } else {
-      return std::nullopt;
-    }
-  }
-  return out;
-}
-
-// The olvek command of an example line (its words, "olvek" first) and what a printf in front
-// pipes into it; nothing when the line is anything else.
-struct Command {
-  Words words;
-  std::string input;
-};
-
-std::optional<Command> command_of(std::string_view line) {
-  const std::vector<Words> commands = examples::shell_commands(line);
-  Command out;
-  if (commands.size() == 2 && commands[0].size() == 2 && commands[0][0] == "printf") {
-    const auto input = printed(commands[0][1]);
-    if (!input) return std::nullopt;
-    out.input = *input;
-  } else if (commands.size() != 1) {
-    return std::nullopt;
-  }
-  if (commands.back().empty() || commands.back()[0] != "olvek") return std::nullopt;
-  out.words = commands.back();
-  return out;
-}
-
-support::Result run(const StandIn& standin, const Command& command,
-                    const std::map<std::string, std::string>& values) {
-  support::Launch job;
-  for (std::size_t i = 1; i < command.words.size(); ++i)
-    job.args.push_back(filled(command.words[i], values, standin.folder().string()));
-  job.env = {{"OLVEK_SOCKET", standin.socket().string()}, {"HOME", standin.folder().string()}};
-  job.input = command.input;
-  return support::launch(job);
+// The line once for each command when it shows <command>, else the line itself.
+std::vector<std::string> instances(const std::string& line) {
+  constexpr std::string_view any = "<command>";
+  const auto at = line.find(any);
+  if (at == std::string::npos) return {line};
+  std::vector<std::string> each;
+  for (const Words& instance : examples::instances({"olvek", std::string(any)}))
+    each.push_back(std::string(line).replace(at, any.size(), instance[1]));
+  return each;
 }
 
 void expect_truth(const Truth& truth, const support::Result& run) {
@@ -220,24 +179,21 @@ void expect_truth(const Truth& truth, const support::Result& run) {
   EXPECT_EQ(out[member], json::parse(truth.value)) << run.out;
 }
 
-// Each instance of the line runs against its own stand-in, on a fresh copy of the sample,
-// with a home folder that holds ~/.claude/skills.
+// Each instance of the line runs in /bin/sh against its own stand-in, on a fresh copy of the
+// sample, with a home folder that holds ~/.claude/skills.
 void check(const Truth& truth) {
-  const auto command = command_of(truth.line);
-  ASSERT_TRUE(command) << "not one olvek command, alone or fed by printf";
-  for (Words& instance : examples::instances(command->words)) {
-    SCOPED_TRACE(testing::PrintToString(instance));
+  for (const std::string& instance : instances(std::string(truth.line))) {
+    SCOPED_TRACE(instance);
     const StandIn standin({}, {}, sample_notes());
     std::filesystem::create_directories(standin.folder() / ".claude" / "skills");
     auto values = sample_values();
     if (!truth.earlier.empty()) {
-      const auto earlier = command_of(truth.earlier);
-      ASSERT_TRUE(earlier) << truth.earlier;
-      const json answer = json::parse(run(standin, *earlier, values).out, nullptr, false);
+      const support::Result earlier = in_shell(standin, filled(std::string(truth.earlier), values));
+      const json answer = json::parse(earlier.out, nullptr, false);
       ASSERT_TRUE(answer.is_object() && answer.contains("next")) << truth.earlier << " has no next";
       values["<next>"] = answer["next"];
     }
-    expect_truth(truth, run(standin, {instance, command->input}, values));
+    expect_truth(truth, in_shell(standin, filled(instance, values)));
   }
 }
 
