@@ -14,8 +14,8 @@ namespace {
 
 // The indented block under "## Keeping it running", as a reader copies it.
 std::string keep_running_block() {
-  const std::string readme = support::contents(
-      std::filesystem::path(STANDIN_SAMPLE_NOTES).parent_path() / "README.md");
+  const std::string readme =
+      support::contents(std::filesystem::path(STANDIN_SAMPLE_NOTES).parent_path() / "README.md");
   std::size_t at = readme.find("\n    ", readme.find("## Keeping it running"));
   std::string block;
   while (at != std::string::npos && readme.compare(at, 5, "\n    ") == 0) {
@@ -41,8 +41,8 @@ TEST(StandInReadme, KeepingItRunningAnswersTheFirstCommand) {
   support::TempDir home;
   for (int run = 0; run < 5; ++run) {
     SCOPED_TRACE(run);
-    const support::Result r = in_shell(
-        block + "kill \"$!\"; wait \"$!\"; rm -rf \"$dir\"\n", {{"HOME", home.path().string()}});
+    const support::Result r = in_shell(block + "kill \"$!\"; wait \"$!\"; rm -rf \"$dir\"\n",
+                                       {{"HOME", home.path().string()}});
     EXPECT_EQ(r.exit_code, 0) << r.err;
     // olvek status, piped, is the first document; an unreachable app would be an error.
     EXPECT_EQ(r.out.rfind("{\"access\":\"on\"", 0), 0u) << r.out << r.err;

@@ -4,21 +4,18 @@
 
 namespace standin_test {
 
-support::Result in_shell(const std::string& script, std::map<std::string, std::string> env,
-                         std::string input) {
+support::Result in_shell(const std::string& script, std::map<std::string, std::string> env) {
   support::Launch job;
   job.program = "/bin/sh";
   job.args = {"-c", script};
   env["PATH"] = std::filesystem::path(OLVEK_BINARY).parent_path().string() + ":/usr/bin:/bin";
   job.env = std::move(env);
-  job.input = std::move(input);
   return support::launch(job);
 }
 
-support::Result in_shell(const StandIn& standin, const std::string& script, std::string input) {
-  return in_shell(script,
-                  {{"OLVEK_SOCKET", standin.socket().string()}, {"HOME", standin.folder().string()}},
-                  std::move(input));
+support::Result in_shell(const StandIn& standin, const std::string& script) {
+  return in_shell(
+      script, {{"OLVEK_SOCKET", standin.socket().string()}, {"HOME", standin.folder().string()}});
 }
 
 }  // namespace standin_test

@@ -10,11 +10,9 @@ namespace standin_test {
 
 // Runs `script` with `/bin/sh -c`, as an agent's shell runs a command it was given: olvek
 // first on the PATH, and `env` besides.
-support::Result in_shell(const std::string& script, std::map<std::string, std::string> env = {},
-                         std::string input = "");
+support::Result in_shell(const std::string& script, std::map<std::string, std::string> env);
 
 // The same against this stand-in: its socket in OLVEK_SOCKET, its folder as HOME.
-support::Result in_shell(const StandIn& standin, const std::string& script,
-                         std::string input = "");
+support::Result in_shell(const StandIn& standin, const std::string& script);
 
 }  // namespace standin_test
