@@ -99,9 +99,14 @@ constexpr Truth truths[] = {
     {"olvek append \"Deposit is 2 months\" --under <ref>", 0, "/page/title", R"("Berlin plans")"},
     {"printf 'first line\\nsecond line' | olvek append - --page \"Moving\"", 0, "/added/text",
      R"("first line\nsecond line")"},
-    {"printf 'flowchart\\n  Search --> Read\\n  Read --> Answer' | olvek append - --page "
-     "\"Moving\"",
+    {"olvek append - --page \"Moving\" <<'EOF'\nflowchart\n  Search --> Read\n  Read --> "
+     "Answer\nEOF",
      0, "/added/text", R"("flowchart\n  Search --> Read\n  Read --> Answer")"},
+    {"olvek append - --page \"Moving\" <<'EOF'\nRent is 30% of income\nDeposit: 2700 EUR\nEOF", 0,
+     "/added/text", R"("Rent is 30% of income\nDeposit: 2700 EUR")"},
+    {"olvek append 'It'\\''s 30% of $HOME'", 0, "/added/text", R"("It's 30% of $HOME")"},
+    {"printf '%s\\n' 'first line' 'second line' | olvek append -", 0, "/added/text",
+     R"("first line\nsecond line")"},
     {"olvek append \"Quiz on [[<page title>]]: <solid>/<total> solid. Missed: <short list>\"", 0,
      "/page/title", R"("2026-12-03")"},
     {"olvek append \"Why check on [[<page title>]]: unexplained: <claim 1>, <claim 2>\"", 0,
