@@ -32,9 +32,11 @@ int main(int argc, char** argv) {
   }
   auto budget = buffer_budget(std::getenv("OLVEK_STANDIN_BUFFER_BUDGET"), default_buffer_budget);
   if (!budget) return complain(budget.error());
+  // Before the notes are loaded: among the pieces their parse leaves freed, the scan's buffer
+  // cost the allocator a pass over all of them.
+  remove_stale_temporaries(options->notes);
   auto notebook = load_notebook(options->notes);
   if (!notebook) return complain(notebook.error());
-  remove_stale_temporaries(options->notes);
   std::error_code ignored;
   std::filesystem::create_directories(options->socket.parent_path(), ignored);
 

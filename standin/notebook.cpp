@@ -9,7 +9,6 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 #include <string_view>
 #include <unordered_set>
 #include <utility>
@@ -44,12 +43,13 @@ struct Reader {
     return false;
   }
 
-  bool text(const json& object, const char* key, std::string& into, const std::string& where,
+  // Moved out of the parsed notes, which are read once: no copy to make, none to free.
+  bool text(json& object, const char* key, std::string& into, const std::string& where,
             bool required) {
     const auto it = object.find(key);
     if (it == object.end()) return !required || fail(where, std::string(key) + " is missing");
     if (!it->is_string()) return fail(where, std::string(key) + " must be a string");
-    into = it->get<std::string>();
+    into = std::move(it->get_ref<std::string&>());
     return true;
   }
 
@@ -61,7 +61,7 @@ struct Reader {
     return true;
   }
 
-  bool id(const json& object, std::string& into, const std::string& where) {
+  bool id(json& object, std::string& into, const std::string& where) {
     if (!text(object, "id", into, where, true)) return false;
     if (into.size() < 8) return fail(where, "id must have at least 8 characters");
     if (!ids.insert(into).second) return fail(where, "id " + into + " is used twice");
@@ -70,15 +70,16 @@ struct Reader {
 
   // `at` names the object holding the list; each bullet's place is appended to it while the
   // bullet is read, so a deep outline costs one path, not one per level.
-  bool blocks(const json& object, std::vector<Block>& into, std::string& at, const char* key) {
+  bool blocks(json& object, std::vector<Block>& into, std::string& at, const char* key) {
     const auto it = object.find(key);
     if (it == object.end()) return true;
     if (!it->is_array()) return fail(at, std::string(key) + " must be a list");
     const std::size_t parent = at.size();
+    into.reserve(it->size());
     for (std::size_t i = 0; i < it->size(); ++i) {
       at.resize(parent);
       at += std::string(".") + key + "[" + std::to_string(i) + "]";
-      const json& item = (*it)[i];
+      json& item = (*it)[i];
       if (!item.is_object()) return fail(at, "a bullet must be an object");
       Block b;
       if (!id(item, b.id, at) || !text(item, "text", b.text, at, false) ||
@@ -97,12 +98,13 @@ struct Reader {
     return true;
   }
 
-  bool pages(const json& root, Notebook& into) {
+  bool pages(json& root, Notebook& into) {
     const auto it = root.find("pages");
     if (it == root.end() || !it->is_array()) return fail("notes", "pages must be a list");
+    into.pages.reserve(it->size());
     for (std::size_t i = 0; i < it->size(); ++i) {
       std::string at = "pages[" + std::to_string(i) + "]";
-      const json& item = (*it)[i];
+      json& item = (*it)[i];
       if (!item.is_object()) return fail(at, "a page must be an object");
       Page p;
       if (!id(item, p.id, at) || !text(item, "title", p.title, at, true) ||
@@ -114,13 +116,13 @@ struct Reader {
     return true;
   }
 
-  bool windows(const json& root, Notebook& into) {
+  bool windows(json& root, Notebook& into) {
     const auto it = root.find("windows");
     if (it == root.end()) return true;
     if (!it->is_array()) return fail("notes", "windows must be a list");
     for (std::size_t i = 0; i < it->size(); ++i) {
       const std::string at = "windows[" + std::to_string(i) + "]";
-      const json& item = (*it)[i];
+      json& item = (*it)[i];
       if (!item.is_object()) return fail(at, "a window must be an object");
       Window w;
       if (!text(item, "window", w.name, at, true) || !text(item, "page", w.page, at, true) ||
@@ -132,7 +134,7 @@ struct Reader {
     return true;
   }
 
-  bool change(const json& item, Change& into, const std::string& at) {
+  bool change(json& item, Change& into, const std::string& at) {
     if (!item.is_object()) return fail(at, "a change must be an object");
     std::string kind;
     if (!text(item, "kind", kind, at, true) || !text(item, "id", into.id, at, true) ||
@@ -147,24 +149,29 @@ struct Reader {
     return fail(at, "kind must be \"added\", \"changed\" or \"deleted\"");
   }
 
-  bool sessions(const json& root, Notebook& into) {
+  bool sessions(json& root, Notebook& into) {
     const auto it = root.find("sessions");
     if (it == root.end()) return true;
     if (!it->is_array()) return fail("notes", "sessions must be a list");
     std::vector<WriteSession> earlier;
+    earlier.reserve(it->size());
     std::unordered_set<std::string> seen;
+    seen.reserve(it->size());
+    std::string at, change_at;  // reused: a history holds many sessions
     for (std::size_t i = 0; i < it->size(); ++i) {
-      const std::string at = "sessions[" + std::to_string(i) + "]";
-      const json& item = (*it)[i];
+      at.assign("sessions[").append(std::to_string(i)).append("]");
+      json& item = (*it)[i];
       if (!item.is_object()) return fail(at, "a session must be an object");
       WriteSession s;
       if (!text(item, "id", s.id, at, true)) return false;
       if (!seen.insert(s.id).second) return fail(at, "session " + s.id + " is listed twice");
       const auto changes = item.find("changes");
       if (changes == item.end() || !changes->is_array()) return fail(at, "changes must be a list");
+      s.changes.reserve(changes->size());
       for (std::size_t j = 0; j < changes->size(); ++j) {
         Change c{};
-        if (!change((*changes)[j], c, at + ".changes[" + std::to_string(j) + "]")) return false;
+        change_at.assign(at).append(".changes[").append(std::to_string(j)).append("]");
+        if (!change((*changes)[j], c, change_at)) return false;
         s.changes.push_back(std::move(c));
       }
       earlier.push_back(std::move(s));
@@ -239,17 +246,20 @@ std::string errno_text(int error) { return std::string(std::strerror(error)); }
 bool agents(const Block& block) { return block.by == "agent" && !block.user_edited; }
 
 std::expected<Notebook, std::string> load_notebook(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return std::unexpected("can't read " + path.string() + ": " + errno_text(errno));
-  std::stringstream text;
-  text << in.rdbuf();
-  const std::string bytes = text.str();
+  const std::streamoff size = in.tellg();
+  if (size < 0) return std::unexpected("can't read " + path.string() + ": not a regular file");
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  in.seekg(0);
+  if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
+    return std::unexpected("can't read " + path.string() + ": " + errno_text(errno));
   if (nests_deeper(bytes, max_notes_nesting))
     return std::unexpected(path.string() + " nests deeper than " +
                            std::to_string(max_notes_nesting) +
                            " levels of lists and objects (about 1000 levels of bullets); the "
                            "stand-in reads no deeper");
-  const json root = json::parse(bytes, nullptr, false);
+  json root = json::parse(bytes, nullptr, false);
   if (root.is_discarded() || !root.is_object())
     return std::unexpected(path.string() + " is not a JSON object");
   Notebook notebook;
