@@ -61,7 +61,8 @@ std::string stored(const StandIn& standin, const std::string& ref) {
 
 TEST(SkillClaims, TheSkillShowsEachWayOfPassingTextTheseTestsTry) {
   const std::string skill = main_skill();
-  for (const std::string shown : {R"('\'')", "<<'EOF'", R"(printf '%s\n')", "`set <ref> -`"})
+  for (const std::string shown : {R"('\'')", "after `--` if it starts with \"-\"", "<<'EOF'",
+                                  R"(printf '%s\n')", "`set <ref> -`"})
     EXPECT_NE(skill.find(shown), std::string::npos) << shown;
 }
 
@@ -74,6 +75,7 @@ TEST(SkillClaims, TextPassedAsTheSkillSaysIsStoredByteForByte) {
   const Case cases[] = {
       {"olvek append " + single_quoted(first_line), first_line},
       {"olvek append " + single_quoted(first_line) + " --page \"Moving\"", first_line},
+      {"olvek append -- " + single_quoted("-" + first_line), "-" + first_line},
       {here_document("olvek append -", hostile), hostile},
       {here_document("olvek append - --page \"Moving\"", hostile), hostile},
       {printf_lines(hostile) + " | olvek append -", hostile},
@@ -95,7 +97,8 @@ TEST(SkillClaims, TextPassedAsTheSkillSaysIsStoredByteForByte) {
 
 TEST(SkillClaims, TheCitationExampleCitesABulletTheUserWroteThatDay) {
   const std::string skill = main_skill();
-  const std::regex example(R"re(- Cite bullets by `ref`[^"]*"On (\d{4}-\d\d-\d\d) [^"]*\(([0-9a-f]{8})\)\.")re");
+  const std::regex example(
+      R"re(- Cite bullets by `ref`[^"]*"On (\d{4}-\d\d-\d\d) [^"]*\(([0-9a-f]{8})\)\.")re");
   std::smatch cited;
   ASSERT_TRUE(std::regex_search(skill, cited, example));
   const StandIn standin({}, {}, sample_notes());
