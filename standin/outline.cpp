@@ -41,9 +41,13 @@ bool is_date(std::string_view text) {
 
 }  // namespace
 
-Meaning meaning(const Notebook& notebook, const Target& target) {
-  if (!target.block) return {ref_of(target.page->id), target.page->title};
-  return {ref_of(target.block->id), shown(Views(notebook, false).text_of(*target.block)).text};
+std::vector<Meaning> meanings(const Notebook& notebook, const std::vector<Target>& targets) {
+  const Views views(notebook, false);
+  std::vector<Meaning> out;
+  for (const Target& t : targets)
+    out.push_back(t.block ? Meaning{ref_of(t.block->id), shown(views.text_of(*t.block)).text}
+                          : Meaning{ref_of(t.page->id), t.page->title});
+  return out;
 }
 
 std::vector<Row> rows(const Page& page) {
@@ -96,11 +100,7 @@ std::expected<Target, Error> resolve(const Notebook& notebook, std::string_view 
     for (const Row& r : rows(p))
       if (r.block->id.starts_with(wanted)) found.push_back({&p, r.block});
   }
-  if (found.size() > 1) {
-    std::vector<Meaning> meanings;
-    for (const Target& t : found) meanings.push_back(meaning(notebook, t));
-    return std::unexpected(ambiguous_ref(target, meanings));
-  }
+  if (found.size() > 1) return std::unexpected(ambiguous_ref(target, meanings(notebook, found)));
   if (found.empty()) {
     return std::unexpected(
         block_not_found("No bullet or page has the ref " + std::string(target) + "."));

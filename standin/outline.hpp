@@ -47,8 +47,8 @@ struct Target {
   const Block* block = nullptr;
 };
 
-// How an ambiguous ref names the target: its ref and its text as results show it.
-Meaning meaning(const Notebook& notebook, const Target& target);
+// How an ambiguous ref names each target: its ref and its text as results show it.
+std::vector<Meaning> meanings(const Notebook& notebook, const std::vector<Target>& targets);
 
 // A page title (ignoring ASCII case) first, then 6 or more leading characters of an id.
 // Fails with page_not_found, block_not_found or ambiguous_ref.

@@ -65,13 +65,17 @@ std::expected<std::vector<Touched>, Error> chosen(const Notebook& notebook,
     for (const Touched& t : all)
       if (wanted.size() >= 6 && t.id.starts_with(wanted)) matches.push_back(&t);
     if (matches.size() > 1) {
-      std::vector<Meaning> meanings;
+      std::vector<Target> present;
+      std::vector<Meaning> gone;
       for (const Touched* t : matches) {
-        const auto row = row_by_id(notebook, t->id);
-        meanings.push_back(row ? meaning(notebook, {row->page, row->block})
-                               : Meaning{ref_of(t->id), ""});
+        if (const auto row = row_by_id(notebook, t->id))
+          present.push_back({row->page, row->block});
+        else
+          gone.push_back({ref_of(t->id), ""});
       }
-      return std::unexpected(ambiguous_ref(target, meanings));
+      std::vector<Meaning> named = meanings(notebook, present);
+      named.insert(named.end(), gone.begin(), gone.end());
+      return std::unexpected(ambiguous_ref(target, named));
     }
     if (matches.size() == 1) {
       if (std::none_of(out.begin(), out.end(),
