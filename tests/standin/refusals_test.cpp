@@ -74,7 +74,7 @@ TEST(StandInRefusals, HintWhatTheAgentMayDoNext) {
 }
 
 // Bullets whose ids all start with abcdef, the first holding a secret and the second a long
-// text on two lines.
+// text on two lines, and a session that changed those two.
 std::string lookalike_notes() {
   std::string blocks;
   for (int i = 1; i <= 7; ++i) {
@@ -84,8 +84,12 @@ std::string lookalike_notes() {
     blocks += std::string(i == 1 ? "" : ",") + R"({"id":"abcdef0)" + std::to_string(i) +
               R"(000000","text":")" + text + R"(","createdAt":"2026-01-01T00:00:00.000"})";
   }
+  // A session of an earlier run that changed the first two.
+  const std::string session =
+      R"({"id":"s-look","changes":[{"kind":"changed","id":"abcdef01000000","before":"a"},)"
+      R"({"kind":"changed","id":"abcdef02000000","before":"b"}]})";
   return R"({"pages":[{"id":"11112222","title":"Look","createdAt":"2026-01-01","blocks":[)" +
-         blocks + "]}]}";
+         blocks + R"(]}],"sessions":[)" + session + "]}";
 }
 
 TEST(StandInRefusals, AnAmbiguousRefNamesAHandfulOfItsBulletsAsResultsShowThem) {
@@ -100,6 +104,12 @@ TEST(StandInRefusals, AnAmbiguousRefNamesAHandfulOfItsBulletsAsResultsShowThem) 
             "Pass the ref of the one you mean: abcdef01 \"Wi-Fi: •••\", abcdef02 \"A long first "
             "line that goes on and on pa…\", abcdef03 \"Bullet 3\", abcdef04 \"Bullet 4\", "
             "abcdef05 \"Bullet 5\" and 2 more (--ids shows whole ids).");
+  // Among the writes of a session too.
+  const json reverted = client.call("revert", {{"targets", {"abcdef"}}})["error"];
+  EXPECT_EQ(reverted["data"]["code"], "ambiguous_ref");
+  EXPECT_EQ(reverted["data"]["hint"],
+            "Pass the ref of the one you mean: abcdef02 \"A long first line that goes on and on "
+            "pa…\", abcdef01 \"Wi-Fi: •••\" (--ids shows whole ids).");
 }
 
 }  // namespace
