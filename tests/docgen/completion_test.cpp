@@ -164,6 +164,7 @@ TEST(BashCompletionScript, UsesNothingBash32Lacks) {
   };
   const std::string word = "[A-Za-z_][A-Za-z0-9_]*";
   const std::string declare = "\\b(declare|local|typeset|readonly)(\\s+-[A-Za-z]+)*\\s+-[A-Za-z]*";
+  // A "]" in a class is escaped: libc++, as ECMAScript says, reads "[^]" as a whole class.
   const Construct constructs[] = {
       {"mapfile", "\\bmapfile\\b", "mapfile -t COMPREPLY < <(compgen -W x)"},
       {"readarray", "\\breadarray\\b", "readarray -t words"},
@@ -171,10 +172,12 @@ TEST(BashCompletionScript, UsesNothingBash32Lacks) {
       {"global variable", declare + "g", "declare -g reply"},
       {"name reference", declare + "n", "local -n out=$1"},
       {"case attribute", declare + "[lu]", "typeset -l lower"},
-      {"case-changing expansion", "\\$\\{[#!]?" + word + "(\\[[^]]*\\])?(\\^|,|~)", "cur=${cur,,}"},
+      {"case-changing expansion", "\\$\\{[#!]?" + word + "(\\[[^\\]]*\\])?(\\^|,|~)",
+       "cur=${COMP_WORDS[COMP_CWORD],,}"},
       {"@ transformation", "\\$\\{[^}]*@[QEPAaKkUuL]\\}", "printf '%s' \"${cur@Q}\""},
       {"negative subscript", "\\$\\{#?" + word + "\\[\\s*-", "last=${COMP_WORDS[-1]}"},
-      {"negative length", "\\$\\{" + word + "(\\[[^]]*\\])?:[^:}]*:\\s*-", "x=${cur:1:-1}"},
+      {"negative length", "\\$\\{" + word + "(\\[[^\\]]*\\])?:[^:}]*:\\s*-",
+       "x=${COMP_WORDS[i]:1:-1}"},
       {"[[ -v ]]", "\\[\\[\\s+(!\\s+)?-v\\s", "[[ -v COMP_WORDS ]] || return"},
       {"|&", "\\|&", "compgen -f |& cat"},
       {"&>>", "&>>", "echo x &>>log"},
