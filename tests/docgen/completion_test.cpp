@@ -53,7 +53,7 @@ class Files {
 };
 
 // The bash under test as it is, or with the builtins that bash 3.2 (macOS's /bin/bash) lacks
-// turned off, so that a use of them fails here too.
+// turned off, so that a use of them fails here too. A bash 3.2 has none of them to turn off.
 class BashCompletion : public testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
@@ -81,11 +81,12 @@ class BashCompletion : public testing::TestWithParam<std::string> {
   std::string m_bash;
 };
 
-INSTANTIATE_TEST_SUITE_P(Shells, BashCompletion,
-                         testing::Values("", "enable -n mapfile readarray compopt\n"),
-                         [](const testing::TestParamInfo<std::string>& shell) {
-                           return shell.param.empty() ? "AsInstalled" : "WithoutBash4Builtins";
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Shells, BashCompletion,
+    testing::Values("", "(( BASH_VERSINFO[0] < 4 )) || enable -n mapfile readarray compopt\n"),
+    [](const testing::TestParamInfo<std::string>& shell) {
+      return shell.param.empty() ? "AsInstalled" : "WithoutBash4Builtins";
+    });
 
 TEST_P(BashCompletion, OffersTheCommandsInTableOrderForBothNames) {
   EXPECT_EQ(complete("olvek", {""}), commands());
@@ -146,12 +147,20 @@ TEST_P(BashCompletion, OffersWhatTheLineAllows) {
   }
 }
 
+// In table order where bash can keep it: -o nosort came with bash 4.4.
 TEST_P(BashCompletion, RegistersForBothNames) {
-  const std::string script = sourced() + "complete -p olvek olvek-dev\n";
+  const std::string script =
+      sourced() +
+      "(( BASH_VERSINFO[0] * 100 + BASH_VERSINFO[1] >= 404 )) && echo nosort\n"
+      "complete -p olvek olvek-dev\n";
   const support::Result r = docgen_test::run_shell(m_bash, {"--norc", "--noprofile"}, script);
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(lines(r.out), (Words{"complete -o nosort -F _olvek olvek",
-                                 "complete -o nosort -F _olvek olvek-dev"}));
+  Words registered = lines(r.out);
+  const bool nosort = !registered.empty() && registered.front() == "nosort";
+  if (nosort) registered.erase(registered.begin());
+  const std::string options = nosort ? "-o nosort " : "";
+  EXPECT_EQ(registered, (Words{"complete " + options + "-F _olvek olvek",
+                               "complete " + options + "-F _olvek olvek-dev"}));
 }
 
 // What bash 3.2 can't read, each with a line that shows the pattern sees it: bash 4 and later
