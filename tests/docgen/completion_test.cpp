@@ -1,6 +1,6 @@
 // The completion files as the shells read them: bash's function driven through COMP_WORDS and
-// COMP_CWORD for both program names, also without the builtins bash 3.2 lacks, and kept to what
-// bash 3.2 reads; zsh and fish loading theirs.
+// COMP_CWORD for both program names, split as bash 4 and as bash 3.2 split a line, also without
+// the builtins bash 3.2 lacks, and kept to what bash 3.2 reads; zsh and fish loading theirs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -92,6 +92,7 @@ TEST_P(BashCompletion, OffersTheCommandsInTableOrderForBothNames) {
   EXPECT_EQ(complete("olvek", {""}), commands());
   EXPECT_EQ(complete("/usr/local/bin/olvek-dev", {""}), commands());
   EXPECT_EQ(complete("olvek", {"--json", "--socket", "/tmp/s", ""}), commands());
+  EXPECT_EQ(complete("olvek", {"--socket=/tmp/s", ""}), commands());
 }
 
 TEST_P(BashCompletion, OffersWhatTheLineAllows) {
@@ -134,6 +135,17 @@ TEST_P(BashCompletion, OffersWhatTheLineAllows) {
       {"olvek", {"skill", "install", "--dir", "=", d + "/n"}, {d + "/notes"}},
       {"olvek", {"--socket", d + "/skills."}, {d + "/skills.sock"}},
       {"olvek-dev", {"--socket", d + "/s"}, {}},
+      // As bash 3.2 splits the line: --flag=value is one word.
+      {"olvek", {"skill", "install", "--dir=" + d + "/n"}, {d + "/notes"}},
+      {"olvek-dev", {"skill", "install", "--dir=" + d + "/"}, {d + "/skills", d + "/notes"}},
+      {"olvek", {"--socket=" + d + "/skills."}, {d + "/skills.sock"}},
+      {"olvek",
+       {"--socket=/tmp/s", "revert", "-n", "-"},
+       {"--json", "--text", "-h", "--help", "--version", "--session", "--ids"}},
+      {"olvek",
+       {"search", "--limit=", "--"},
+       {"--json", "--text", "--dev", "--socket", "--help", "--version", "--page", "--cursor",
+        "--ids"}},
   };
   for (const Case& c : cases) {
     std::string line = c.program;
