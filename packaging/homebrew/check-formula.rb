@@ -1,6 +1,6 @@
 # Runs a formula's install block as Homebrew would, in the unpacked archive, with stand-ins for
 # the few Homebrew methods it calls, so no Homebrew is needed: every path it installs must be in
-# the archive, and every file of the archive must be installed.
+# the archive, and every file of the archive but INSTALL must be installed.
 # Usage: ruby check-formula.rb <formula.rb> <the archive's top folder>
 formula, top = ARGV
 abort "usage: ruby check-formula.rb <formula.rb> <folder>" unless formula && top && File.directory?(top)
@@ -56,6 +56,8 @@ files = Dir.glob("**/*", File::FNM_DOTMATCH, base: top).reject do |path|
   full = File.join(top, path)
   File.basename(path) == "." || (File.directory?(full) && !File.symlink?(full))
 end
+# INSTALL tells how to install the archive by hand, which the formula does instead.
+files -= ["INSTALL"]
 left = files.reject(&within)
 abort "the formula installs nothing of: #{left.join(', ')}" unless left.empty?
-puts "#{formula}: installs all #{files.size} files of #{top}, each found"
+puts "#{formula}: installs all #{files.size} files of #{top} but INSTALL, each found"
