@@ -37,6 +37,18 @@ const Installed installed[] = {
     {"bin/olvek-dev", "olvek"},
     {"share/man/man1/olvek.1", ""},
     {"share/man/man1/olvek-dev.1", ""},
+    {"share/man/man1/olvek-status.1", ""},
+    {"share/man/man1/olvek-search.1", ""},
+    {"share/man/man1/olvek-read.1", ""},
+    {"share/man/man1/olvek-pages.1", ""},
+    {"share/man/man1/olvek-links.1", ""},
+    {"share/man/man1/olvek-context.1", ""},
+    {"share/man/man1/olvek-open.1", ""},
+    {"share/man/man1/olvek-append.1", ""},
+    {"share/man/man1/olvek-set.1", ""},
+    {"share/man/man1/olvek-delete.1", ""},
+    {"share/man/man1/olvek-revert.1", ""},
+    {"share/man/man1/olvek-skill.1", ""},
     {"share/bash-completion/completions/olvek", ""},
     {"share/bash-completion/completions/olvek-dev", "olvek"},
     {"share/zsh/site-functions/_olvek", ""},
@@ -131,21 +143,25 @@ void expect_lints_clean(const fs::path& page) {
   EXPECT_EQ(r.out + r.err, "");
 }
 
-// `man olvek-dev` finds the page of olvek's second name and shows olvek's page through it.
-void expect_man_finds_dev_page(const fs::path& man_dir) {
+// `man olvek-dev` finds the page of olvek's second name and shows olvek's page through it, and
+// `man olvek-search` the page of that command.
+void expect_man_finds_pages(const fs::path& man_dir) {
   const std::string man = OLVEK_MAN;
   if (man.empty() || man.ends_with("-NOTFOUND")) {
     std::cout << "man is not installed: man olvek-dev is not tried\n";
     return;
   }
-  support::Launch page;
-  page.program = man;
-  page.args = {"-M", man_dir.string(), "olvek-dev"};
-  page.env = {{"PATH", "/usr/bin:/bin"}, {"MANPAGER", "cat"}, {"PAGER", "cat"}, {"MANWIDTH", "80"}};
-  const support::Result r = support::launch(page);
-  EXPECT_EQ(r.exit_code, 0) << r.err;
-  EXPECT_NE(r.out.find("olvek-dev"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("SYNOPSIS"), std::string::npos) << r.out;
+  for (const char* name : {"olvek-dev", "olvek-search"}) {
+    support::Launch page;
+    page.program = man;
+    page.args = {"-M", man_dir.string(), name};
+    page.env = {
+        {"PATH", "/usr/bin:/bin"}, {"MANPAGER", "cat"}, {"PAGER", "cat"}, {"MANWIDTH", "80"}};
+    const support::Result r = support::launch(page);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_NE(r.out.find(name), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("SYNOPSIS"), std::string::npos) << r.out;
+  }
 }
 
 // olvek-dev from the installed folder talks to the development app below HOME; olvek, beside
@@ -188,7 +204,7 @@ TEST(PackageInstall, InstallsRunsAndUninstallsExactlyItsFiles) {
   expect_installed(root);
   EXPECT_EQ(manifest(stage.path(), prefix), listed_below(prefix));
   expect_lints_clean(root / "share/man/man1/olvek.1");
-  expect_man_finds_dev_page(root / "share/man");
+  expect_man_finds_pages(root / "share/man");
   expect_dev_name_reaches_dev_app(root);
 
   const support::Result removed = uninstall(stage.path(), prefix);
