@@ -58,8 +58,7 @@ std::string command_page_name(const CommandDoc& command) {
   return std::string(program_name) + "-" + command.name + ".1";
 }
 
-std::string command_page(const Grammar& grammar, const CommandDoc& command,
-                         std::string_view date) {
+std::string command_page(const Grammar& grammar, const CommandDoc& command, std::string_view date) {
   const HelpLayout layout = help_layout(command.text);
   std::string out = page_start(page_title(command), date) + name_section(command);
   out += ".Sh SYNOPSIS\n" + roff_literal(layout.synopsis);

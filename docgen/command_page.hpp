@@ -12,7 +12,6 @@ std::string command_page_name(const CommandDoc& command);
 
 // The page of one command in mdoc, dated `date` (YYYY-MM-DD): its synopsis and text from its
 // help, its flags from the rows, the flags of every command, the exit status and examples.
-std::string command_page(const Grammar& grammar, const CommandDoc& command,
-                         std::string_view date);
+std::string command_page(const Grammar& grammar, const CommandDoc& command, std::string_view date);
 
 }  // namespace docgen
