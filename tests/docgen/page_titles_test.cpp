@@ -63,7 +63,8 @@ TEST(PageTitles, ReadsOnlyTheTitlesOfPagesOrHitsAndDecodesEveryEscape) {
       {R"({"pages":[{"title":"one"}]} trailing)", ""},
       {R"({"error":{"code":"app_unreachable","message":"x"}})", ""},
       {"", ""},
-      {" \n{ \"pages\" : [ { \"n\" : -1.5e3 , \"b\" : [true, false, null], \"title\" : \"spaced\" } ] }\n",
+      {" \n{ \"pages\" : [ { \"n\" : -1.5e3 , \"b\" : [true, false, null], \"title\" : \"spaced\" "
+       "} ] }\n",
        "spaced\n"},
   };
   const std::vector<std::string> found = awks();
@@ -81,9 +82,9 @@ TEST(PageTitles, GivesBashAWordItReadsAsTheTitle) {
   if (found.empty() || bash.empty()) GTEST_SKIP() << "no awk or bash is installed";
   const std::string title = "Zürich \"q\" $HOME a\\b `x` 'y' ~/*?[]!#&;|<>(){}=:";
   for (const std::string& awk : found) {
-    const std::string line =
-        titles(awk, R"({"pages":[{"title":"Zürich \"q\" $HOME a\\b `x` 'y' ~/*?[]!#&;|<>(){}=:"}]})",
-               true);
+    const std::string line = titles(
+        awk, R"({"pages":[{"title":"Zürich \"q\" $HOME a\\b `x` 'y' ~/*?[]!#&;|<>(){}=:"}]})",
+        true);
     ASSERT_EQ(line.substr(0, line.find('\t')), title) << awk;
     const std::string word = line.substr(line.find('\t') + 1, line.size() - line.find('\t') - 2);
     EXPECT_EQ(word.find(' '), word.find("\\ ") + 1) << word;
@@ -107,7 +108,8 @@ TEST(PageTitles, EndsTheToolWhenTheAppNeverAnswers) {
   support::FakeApp app(socket, {support::FakeApp::stall()});
   support::Launch launch;
   launch.program = "/bin/sh";
-  launch.args = {"-c", std::string(docgen::bounded_run_sh()), "sh", OLVEK_BINARY, "pages", "--json"};
+  launch.args = {"-c",    std::string(docgen::bounded_run_sh()), "sh", OLVEK_BINARY, "pages",
+                 "--json"};
   launch.env = {{"OLVEK_SOCKET", socket.string()}, {"PATH", "/usr/bin:/bin"}};
   launch.limit = std::chrono::seconds(6);
   const support::Result r = support::launch(launch);
@@ -120,11 +122,13 @@ TEST(PageTitles, EndsTheToolWhenTheAppNeverAnswers) {
 TEST(PageTitles, PassesOnTheResultOfAnAppThatAnswers) {
   const support::TempDir dir;
   const std::filesystem::path socket = dir.path() / "cli.sock";
-  const std::string result = R"({"pages":[{"title":"Berlin plans"}],"today":"2026-12-08","tz":"UTC"})";
+  const std::string result =
+      R"({"pages":[{"title":"Berlin plans"}],"today":"2026-12-08","tz":"UTC"})";
   support::FakeApp app(socket, support::FakeApp::answering(result));
   support::Launch launch;
   launch.program = "/bin/sh";
-  launch.args = {"-c", std::string(docgen::bounded_run_sh()), "sh", OLVEK_BINARY, "pages", "--json"};
+  launch.args = {"-c",    std::string(docgen::bounded_run_sh()), "sh", OLVEK_BINARY, "pages",
+                 "--json"};
   launch.env = {{"OLVEK_SOCKET", socket.string()}, {"PATH", "/usr/bin:/bin"}};
   const support::Result r = support::launch(launch);
   EXPECT_EQ(r.exit_code, 0);

@@ -1,0 +1,132 @@
+// Page titles completed in each shell, against the stand-in serving a notebook whose titles hold
+// a quote, a backslash, a dollar sign, spaces and letters outside ASCII, and one a line feed:
+// each title is inserted as one word that the shell reads back as the title, the one with a
+// line feed is never offered, no title is offered for a bullet's ref, and an app that never
+// answers costs the completion its bound, never the tool's own wait.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "standin_process.hpp"
+#include "support/fake_app.hpp"
+#include "support/launch.hpp"
+#include "support/temp_dir.hpp"
+
+namespace standin_test {
+namespace {
+
+const std::string docs = OLVEK_DOC_DIR;
+const std::string cafe = "Café \"Zoë\" \\ $HOME end";
+
+std::string found(std::string_view configured) {
+  if (configured.empty() || configured.ends_with("-NOTFOUND")) return {};
+  return std::string(configured);
+}
+
+// The environment of a shell whose olvek is the built one, asking the app at `socket`.
+std::map<std::string, std::string> environment(const std::filesystem::path& socket,
+                                               const std::filesystem::path& home) {
+  const std::string bin = std::filesystem::path(OLVEK_BINARY).parent_path().string();
+  return {{"PATH", bin + ":/usr/bin:/bin"},
+          {"OLVEK_SOCKET", socket.string()},
+          {"HOME", home.string()},
+          {"LANG", "C.UTF-8"}};
+}
+
+// In an interactive zsh on a terminal, `line` and a Tab typed, then the line run as printf's
+// arguments: each word it holds, as zsh reads it, in <>.
+std::string zsh_words(const std::string& zsh, const std::string& line,
+                      const std::filesystem::path& socket) {
+  const support::TempDir home;
+  const std::string script = R"zsh(
+zmodload zsh/zpty
+zpty -b z zsh -f -i
+zpty -w z "PS1=''; unsetopt prompt_cr prompt_sp; fpath=($DOCS \$fpath); autoload -Uz compinit; compinit -u -D"
+zpty -w -n z "$LINE"$'\t\C-a'"printf '<%s>' "$'\C-e\r'"print -r -- '==done=='"$'\r'
+zpty -r z out '*==done==*==done==*'
+zpty -d z
+print -r -- ${(M)${(M)${(f)out}:#\<olvek\>*}##\<*\>}
+)zsh";
+  support::Launch launch;
+  launch.program = zsh;
+  launch.args = {"-f", "-c", script};
+  launch.env = environment(socket, home.path());
+  launch.env["DOCS"] = docs;
+  launch.env["LINE"] = line;
+  launch.limit = std::chrono::seconds(10);
+  const support::Result r = support::launch(launch);
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  return r.out;
+}
+
+// What fish offers for `line`, one candidate a line, without descriptions.
+std::string fish_offers(const std::string& fish, const std::string& line,
+                        const std::filesystem::path& socket) {
+  const support::TempDir home;
+  support::Launch launch;
+  launch.program = fish;
+  launch.args = {"--no-config", "-c",
+                 "source $DOCS/olvek.fish; complete -C $LINE | string replace -r '\\t.*' ''; true"};
+  launch.env = environment(socket, home.path());
+  launch.env["DOCS"] = docs;
+  launch.env["LINE"] = line;
+  launch.limit = std::chrono::seconds(10);
+  const support::Result r = support::launch(launch);
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  return r.out;
+}
+
+struct Case {
+  std::string line;
+  std::string zsh;   // the line's words after the Tab
+  std::string fish;  // what fish offers
+};
+
+const Case cases[] = {
+    {"olvek read Ber", "<olvek><read><Berlin plans>\n", "Berlin plans\n"},
+    {"olvek read Caf", "<olvek><read><" + cafe + ">\n", cafe + "\n"},
+    {"olvek links Berlin\\ p", "<olvek><links><Berlin plans>\n", "Berlin plans\n"},
+    {"olvek open \"Mov", "<olvek><open><Moving>\n", "Moving\n"},
+    {"olvek append x --page Mo", "<olvek><append><x><--page><Moving>\n", "Moving\n"},
+    // The line-feed title is offered nowhere, and a bullet's ref is no page.
+    {"olvek read Cau", "<olvek><read><Cau>\n", ""},
+    {"olvek append x --under Mo", "<olvek><append><x><--under><Mo>\n", ""},
+};
+
+TEST(TitleCompletion, ZshInsertsEachTitleAsOneWord) {
+  const std::string zsh = found(OLVEK_ZSH);
+  if (zsh.empty()) GTEST_SKIP() << "zsh is not installed";
+  const StandIn standin({}, {}, {OLVEK_TITLES_NOTES});
+  for (const Case& c : cases) EXPECT_EQ(zsh_words(zsh, c.line, standin.socket()), c.zsh) << c.line;
+}
+
+TEST(TitleCompletion, FishOffersEachTitle) {
+  const std::string fish = found(OLVEK_FISH);
+  if (fish.empty()) GTEST_SKIP() << "fish is not installed";
+  const StandIn standin({}, {}, {OLVEK_TITLES_NOTES});
+  for (const Case& c : cases) {
+    EXPECT_EQ(fish_offers(fish, c.line, standin.socket()), c.fish) << c.line;
+  }
+  EXPECT_EQ(fish_offers(fish, "olvek read ", standin.socket()),
+            "Berlin plans\n" + cafe + "\nMoving\n");
+}
+
+// The tool would wait 12 seconds for an app that accepts and never answers; the completion
+// ends it, offers nothing, and the shell goes on well inside the launch's limit.
+TEST(TitleCompletion, AnAppThatNeverAnswersIsGivenUp) {
+  const support::TempDir dir;
+  const std::filesystem::path socket = dir.path() / "cli.sock";
+  support::FakeApp app(socket, {support::FakeApp::stall()});
+  if (const std::string zsh = found(OLVEK_ZSH); !zsh.empty()) {
+    EXPECT_EQ(zsh_words(zsh, "olvek read Ber", socket), "<olvek><read><Ber>\n");
+  }
+  if (const std::string fish = found(OLVEK_FISH); !fish.empty()) {
+    EXPECT_EQ(fish_offers(fish, "olvek read Ber", socket), "");
+  }
+  EXPECT_TRUE(app.accepted());
+}
+
+}  // namespace
+}  // namespace standin_test
