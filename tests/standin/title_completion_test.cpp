@@ -5,6 +5,7 @@
 // answers costs the completion its bound, never the tool's own wait.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -24,21 +25,32 @@ std::string found(std::string_view configured) {
   return std::string(configured);
 }
 
-// The environment of a shell whose olvek is the built one, asking the app at `socket`.
-std::map<std::string, std::string> environment(const std::filesystem::path& socket,
-                                               const std::filesystem::path& home) {
+// `shell` run with `args`, its olvek the built one asking the app at `socket`, the completion
+// files' folder in DOCS and `line` in LINE; what it printed, when it ended well.
+std::string run_shell(const std::string& shell, std::vector<std::string> args,
+                      const std::string& line, const std::filesystem::path& socket) {
+  const support::TempDir home;
   const std::string bin = std::filesystem::path(OLVEK_BINARY).parent_path().string();
-  return {{"PATH", bin + ":/usr/bin:/bin"},
-          {"OLVEK_SOCKET", socket.string()},
-          {"HOME", home.string()},
-          {"LANG", "C.UTF-8"}};
+  support::Launch launch;
+  launch.program = shell;
+  launch.args = std::move(args);
+  launch.env = {{"PATH", bin + ":/usr/bin:/bin"},
+                {"OLVEK_SOCKET", socket.string()},
+                {"HOME", home.path().string()},
+                {"LANG", "C.UTF-8"},
+                {"DOCS", docs},
+                {"LINE", line}};
+  launch.limit = std::chrono::seconds(10);
+  const support::Result r = support::launch(launch);
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  return r.out;
 }
 
 // In an interactive zsh on a terminal, `line` and a Tab typed, then the line run as printf's
 // arguments: each word it holds, as zsh reads it, in <>.
 std::string zsh_words(const std::string& zsh, const std::string& line,
                       const std::filesystem::path& socket) {
-  const support::TempDir home;
   const std::string script = R"zsh(
 zmodload zsh/zpty
 zpty -b z zsh -f -i
@@ -48,34 +60,15 @@ zpty -r z out '*==done==*==done==*'
 zpty -d z
 print -r -- ${(M)${(M)${(f)out}:#\<olvek\>*}##\<*\>}
 )zsh";
-  support::Launch launch;
-  launch.program = zsh;
-  launch.args = {"-f", "-c", script};
-  launch.env = environment(socket, home.path());
-  launch.env["DOCS"] = docs;
-  launch.env["LINE"] = line;
-  launch.limit = std::chrono::seconds(10);
-  const support::Result r = support::launch(launch);
-  EXPECT_EQ(r.exit_code, 0) << r.err;
-  return r.out;
+  return run_shell(zsh, {"-f", "-c", script}, line, socket);
 }
 
 // What fish offers for `line`, one candidate a line, without descriptions.
 std::string fish_offers(const std::string& fish, const std::string& line,
                         const std::filesystem::path& socket) {
-  const support::TempDir home;
-  support::Launch launch;
-  launch.program = fish;
-  launch.args = {"--no-config", "-c",
-                 "source $DOCS/olvek.fish; complete -C $LINE | string replace -r '\\t.*' ''; true"};
-  launch.env = environment(socket, home.path());
-  launch.env["DOCS"] = docs;
-  launch.env["LINE"] = line;
-  launch.limit = std::chrono::seconds(10);
-  const support::Result r = support::launch(launch);
-  EXPECT_EQ(r.exit_code, 0) << r.err;
-  EXPECT_EQ(r.err, "");
-  return r.out;
+  const std::string script =
+      "source $DOCS/olvek.fish; complete -C $LINE | string replace -r '\\t.*' ''; true";
+  return run_shell(fish, {"--no-config", "-c", script}, line, socket);
 }
 
 struct Case {
