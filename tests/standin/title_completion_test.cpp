@@ -71,22 +71,71 @@ std::string fish_offers(const std::string& fish, const std::string& line,
   return run_shell(fish, {"--no-config", "-c", script}, line, socket);
 }
 
+// What bash offers for `line`, as the words COMP_WORDS holds (split at each space without a
+// backslash before it), the cursor at the end: each reply as bash reads it back, in <>.
+std::string bash_replies(const std::string& bash, const std::string& line,
+                         const std::filesystem::path& socket) {
+  std::string words;
+  std::size_t count = 0;
+  for (std::size_t at = 0; at <= line.size(); ++count) {
+    std::size_t end = line.find(' ', at);
+    while (end != std::string::npos && end > 0 && line[end - 1] == '\\')
+      end = line.find(' ', end + 1);
+    if (end == std::string::npos) end = line.size();
+    std::string word = line.substr(at, end - at);
+    std::string quoted = "'";
+    for (const char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    words += " " + quoted + "'";
+    at = end + 1;
+  }
+  const std::string script = "source \"$DOCS/olvek.bash\"\nCOMP_WORDS=(" + words +
+                             ")\nCOMP_CWORD=" + std::to_string(count - 1) +
+                             "\n_olvek\nfor reply in \"${COMPREPLY[@]}\"; do eval \"printf '<%s>' "
+                             "$reply\"; echo; done\n";
+  return run_shell(bash, {"--norc", "--noprofile", "-c", script}, line, socket);
+}
+
 struct Case {
   std::string line;
   std::string zsh;   // the line's words after the Tab
   std::string fish;  // what fish offers
+  std::string bash;  // what bash offers, as it reads each reply
 };
 
 const Case cases[] = {
-    {"olvek read Ber", "<olvek><read><Berlin plans>\n", "Berlin plans\n"},
-    {"olvek read Caf", "<olvek><read><" + cafe + ">\n", cafe + "\n"},
-    {"olvek links Berlin\\ p", "<olvek><links><Berlin plans>\n", "Berlin plans\n"},
-    {"olvek open \"Mov", "<olvek><open><Moving>\n", "Moving\n"},
-    {"olvek append x --page Mo", "<olvek><append><x><--page><Moving>\n", "Moving\n"},
+    {"olvek read Ber", "<olvek><read><Berlin plans>\n", "Berlin plans\n", "<Berlin plans>\n"},
+    {"olvek read Caf", "<olvek><read><" + cafe + ">\n", cafe + "\n", "<" + cafe + ">\n"},
+    {"olvek links Berlin\\ p", "<olvek><links><Berlin plans>\n", "Berlin plans\n",
+     "<Berlin plans>\n"},
+    {"olvek open \"Mov", "<olvek><open><Moving>\n", "Moving\n", "<Moving>\n"},
+    {"olvek append x --page Mo", "<olvek><append><x><--page><Moving>\n", "Moving\n", "<Moving>\n"},
     // The line-feed title is offered nowhere, and a bullet's ref is no page.
-    {"olvek read Cau", "<olvek><read><Cau>\n", ""},
-    {"olvek append x --under Mo", "<olvek><append><x><--under><Mo>\n", ""},
+    {"olvek read Cau", "<olvek><read><Cau>\n", "", ""},
+    {"olvek append x --under Mo", "<olvek><append><x><--under><Mo>\n", "", ""},
 };
+
+// The bash on this machine, and the Mac's /bin/bash (3.2) where it is at hand beside the tree.
+std::vector<std::string> bashes() {
+  std::vector<std::string> out;
+  for (const std::string& bash : {found(OLVEK_BASH), std::string(OLVEK_BASH_32)}) {
+    if (!bash.empty() && std::filesystem::exists(bash)) out.push_back(bash);
+  }
+  return out;
+}
+
+TEST(TitleCompletion, BashOffersEachTitleAsOneWord) {
+  const std::vector<std::string> found_bashes = bashes();
+  if (found_bashes.empty()) GTEST_SKIP() << "bash is not installed";
+  const StandIn standin({}, {}, {OLVEK_TITLES_NOTES});
+  for (const std::string& bash : found_bashes) {
+    for (const Case& c : cases) {
+      EXPECT_EQ(bash_replies(bash, c.line, standin.socket()), c.bash) << bash << ": " << c.line;
+    }
+    EXPECT_EQ(bash_replies(bash, "olvek read ", standin.socket()),
+              "<Moving>\n<" + cafe + ">\n<Berlin plans>\n")
+        << bash;
+  }
+}
 
 TEST(TitleCompletion, ZshInsertsEachTitleAsOneWord) {
   const std::string zsh = found(OLVEK_ZSH);
@@ -118,6 +167,8 @@ TEST(TitleCompletion, AnAppThatNeverAnswersIsGivenUp) {
   if (const std::string fish = found(OLVEK_FISH); !fish.empty()) {
     EXPECT_EQ(fish_offers(fish, "olvek read Ber", socket), "");
   }
+  for (const std::string& bash : bashes())
+    EXPECT_EQ(bash_replies(bash, "olvek read Ber", socket), "");
   EXPECT_TRUE(app.accepted());
 }
 
