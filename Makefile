@@ -20,7 +20,7 @@ CONFIGURE = cmake --preset release --log-level=WARNING -DOLVEK_WERROR=$(WERROR) 
   -DCMAKE_TARGET_MESSAGES=OFF --no-warn-unused-cli >/dev/null
 BUILD = cmake --build --preset release -j $(JOBS)
 
-.PHONY: all deps configure build demo test format format-check test-asan install uninstall fuzz bench check-macos macos-release dist clean
+.PHONY: all deps configure build demo test format format-check test-asan install uninstall fuzz bench check-macos macos-release check-mac-userland dist clean
 
 all: demo
 
@@ -101,6 +101,12 @@ check-macos: deps
 macos-release: deps
 	scripts/install-deps macos
 	JOBS=$(JOBS) scripts/macos-cross release
+
+# The Mac's own programs where they run on Linux: its bash 3.2, make 3.81 and man from
+# ../shared/macos-userland, and libc++ 19 for the Mac's libc++, in builds of their own
+# (build/mac-release, build/mac-asan); passes, saying so, where that folder is missing.
+check-mac-userland:
+	@JOBS=$(JOBS) WERROR=$(WERROR) scripts/mac-userland
 
 # The release archives, their SHA-256 sums and the Homebrew formula, in build/dist: the universal
 # macOS program and the static Linux one, each with the pages and completions of the native

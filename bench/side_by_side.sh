@@ -94,10 +94,11 @@ measure() {
 
 # A scenario's lines: NAME PAIRS MEGABYTES, on all cores, then on two. The two-core line pins a
 # subshell, whose children inherit it, so taskset itself is never timed or measured. The canned app
-# stays on all cores.
+# stays on all cores. The subshell's pid is the parent of a shell it execs: bash 3.2 has no BASHPID.
 row() {
   measure "$1" "$cores" "$2" "$3"
-  [ "$two_cores" = no ] || (taskset -cp 0,1 "$BASHPID" >/dev/null && measure "$1" 2 "$2" "$3")
+  [ "$two_cores" = no ] \
+    || (taskset -cp 0,1 "$(exec sh -c 'echo "$PPID"')" >/dev/null && measure "$1" 2 "$2" "$3")
 }
 
 serve status

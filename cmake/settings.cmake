@@ -24,9 +24,13 @@ endif()
 # The standard library's own checks (bounds, empty optionals, ...): libstdc++'s assertions, and
 # libc++'s hardening mode, which libc++ 18 and later read and older ones ignore. Not the older
 # _LIBCPP_ENABLE_ASSERTIONS: libc++ 18 warns that it is deprecated, and warnings are errors.
+# Asked of the library itself, not of the system: a Mac's is libc++, and so is a Linux build's
+# with -stdlib=libc++.
+include(CheckCXXSymbolExists)
+check_cxx_symbol_exists(_LIBCPP_VERSION version OLVEK_LIBCXX)
 if(CMAKE_BUILD_TYPE STREQUAL "Debug" OR OLVEK_SANITIZE)
   target_compile_definitions(olvek_settings INTERFACE _GLIBCXX_ASSERTIONS)
-  if(APPLE)
+  if(OLVEK_LIBCXX)
     target_compile_definitions(olvek_settings INTERFACE
       _LIBCPP_HARDENING_MODE=_LIBCPP_HARDENING_MODE_EXTENSIVE)
   endif()

@@ -41,25 +41,39 @@ std::string alternatives(const std::vector<const FlagDoc*>& flags) {
 }
 
 // The shell code that reads the line: which command, which flags are given, where the
-// flags end. A value flag's value (also after "=", which bash splits off) is no command.
+// flags end. A value flag's value (also after "=") is no command.
 constexpr std::string_view scan = R"sh(
-  # The word being completed, and the flag whose value it is (bash splits --flag=value at "=").
-  local cur=${COMP_WORDS[COMP_CWORD]} prev=
+  # The line's words as bash 4 splits them, --flag=value as "--flag" "=" "value": bash 3.2
+  # (macOS's /bin/bash) leaves it one word, though readline completes only what follows "=".
+  local -a words=()
+  local cword=0 word i
+  for (( i = 0; i < ${#COMP_WORDS[@]}; i++ )); do
+    word=${COMP_WORDS[i]}
+    if [[ $word == --*=* ]]; then
+      words+=("${word%%=*}" =)
+      word=${word#*=}
+    fi
+    (( i == COMP_CWORD )) && cword=${#words[@]}
+    words+=("$word")
+  done
+
+  # The word being completed, and the flag whose value it is.
+  local cur=${words[cword]} prev=
   if [[ $cur == = ]]; then
-    cur= prev=${COMP_WORDS[COMP_CWORD-1]}
-  elif (( COMP_CWORD >= 2 )) && [[ ${COMP_WORDS[COMP_CWORD-1]} == = ]]; then
-    prev=${COMP_WORDS[COMP_CWORD-2]}
-  elif (( COMP_CWORD >= 1 )); then
-    prev=${COMP_WORDS[COMP_CWORD-1]}
+    cur= prev=${words[cword-1]}
+  elif (( cword >= 2 )) && [[ ${words[cword-1]} == = ]]; then
+    prev=${words[cword-2]}
+  elif (( cword >= 1 )); then
+    prev=${words[cword-1]}
   fi
   COMPREPLY=()
 
-  local dev= command= ended= word i
+  local dev= command= ended=
   local -i positional=0
   local -a seen=()
-  [[ ${COMP_WORDS[0]##*/} == olvek-dev ]] && dev=1
-  for (( i = 1; i < COMP_CWORD; i++ )); do
-    word=${COMP_WORDS[i]}
+  [[ ${words[0]##*/} == olvek-dev ]] && dev=1
+  for (( i = 1; i < cword; i++ )); do
+    word=${words[i]}
     if [[ $ended || $word != -* || $word == - ]]; then
       if [[ $command ]]; then positional+=1; else command=$word; fi
       continue
@@ -68,7 +82,7 @@ constexpr std::string_view scan = R"sh(
       --) ended=1 ;;
       @VALUE_FLAGS@)
         seen+=("$word")
-        if [[ ${COMP_WORDS[i+1]} == = ]]; then (( i += 2 )); else (( i += 1 )); fi ;;
+        if [[ ${words[i+1]} == = ]]; then (( i += 2 )); else (( i += 1 )); fi ;;
       @ALIASES@
       *) seen+=("$word") ;;
     esac

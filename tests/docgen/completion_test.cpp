@@ -1,6 +1,6 @@
 // The completion files as the shells read them: bash's function driven through COMP_WORDS and
-// COMP_CWORD for both program names, also without the builtins bash 3.2 lacks, and kept to what
-// bash 3.2 reads; zsh and fish loading theirs.
+// COMP_CWORD for both program names, split as bash 4 and as bash 3.2 split a line, also without
+// the builtins bash 3.2 lacks, and kept to what bash 3.2 reads; zsh and fish loading theirs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -53,7 +53,7 @@ class Files {
 };
 
 // The bash under test as it is, or with the builtins that bash 3.2 (macOS's /bin/bash) lacks
-// turned off, so that a use of them fails here too.
+// turned off, so that a use of them fails here too. A bash 3.2 has none of them to turn off.
 class BashCompletion : public testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
@@ -81,16 +81,18 @@ class BashCompletion : public testing::TestWithParam<std::string> {
   std::string m_bash;
 };
 
-INSTANTIATE_TEST_SUITE_P(Shells, BashCompletion,
-                         testing::Values("", "enable -n mapfile readarray compopt\n"),
-                         [](const testing::TestParamInfo<std::string>& shell) {
-                           return shell.param.empty() ? "AsInstalled" : "WithoutBash4Builtins";
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Shells, BashCompletion,
+    testing::Values("", "(( BASH_VERSINFO[0] < 4 )) || enable -n mapfile readarray compopt\n"),
+    [](const testing::TestParamInfo<std::string>& shell) {
+      return shell.param.empty() ? "AsInstalled" : "WithoutBash4Builtins";
+    });
 
 TEST_P(BashCompletion, OffersTheCommandsInTableOrderForBothNames) {
   EXPECT_EQ(complete("olvek", {""}), commands());
   EXPECT_EQ(complete("/usr/local/bin/olvek-dev", {""}), commands());
   EXPECT_EQ(complete("olvek", {"--json", "--socket", "/tmp/s", ""}), commands());
+  EXPECT_EQ(complete("olvek", {"--socket=/tmp/s", ""}), commands());
 }
 
 TEST_P(BashCompletion, OffersWhatTheLineAllows) {
@@ -133,6 +135,17 @@ TEST_P(BashCompletion, OffersWhatTheLineAllows) {
       {"olvek", {"skill", "install", "--dir", "=", d + "/n"}, {d + "/notes"}},
       {"olvek", {"--socket", d + "/skills."}, {d + "/skills.sock"}},
       {"olvek-dev", {"--socket", d + "/s"}, {}},
+      // As bash 3.2 splits the line: --flag=value is one word.
+      {"olvek", {"skill", "install", "--dir=" + d + "/n"}, {d + "/notes"}},
+      {"olvek-dev", {"skill", "install", "--dir=" + d + "/"}, {d + "/skills", d + "/notes"}},
+      {"olvek", {"--socket=" + d + "/skills."}, {d + "/skills.sock"}},
+      {"olvek",
+       {"--socket=/tmp/s", "revert", "-n", "-"},
+       {"--json", "--text", "-h", "--help", "--version", "--session", "--ids"}},
+      {"olvek",
+       {"search", "--limit=", "--"},
+       {"--json", "--text", "--dev", "--socket", "--help", "--version", "--page", "--cursor",
+        "--ids"}},
   };
   for (const Case& c : cases) {
     std::string line = c.program;
@@ -146,12 +159,20 @@ TEST_P(BashCompletion, OffersWhatTheLineAllows) {
   }
 }
 
+// In table order where bash can keep it: -o nosort came with bash 4.4.
 TEST_P(BashCompletion, RegistersForBothNames) {
-  const std::string script = sourced() + "complete -p olvek olvek-dev\n";
+  const std::string script =
+      sourced() +
+      "(( BASH_VERSINFO[0] * 100 + BASH_VERSINFO[1] >= 404 )) && echo nosort\n"
+      "complete -p olvek olvek-dev\n";
   const support::Result r = docgen_test::run_shell(m_bash, {"--norc", "--noprofile"}, script);
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(lines(r.out), (Words{"complete -o nosort -F _olvek olvek",
-                                 "complete -o nosort -F _olvek olvek-dev"}));
+  Words registered = lines(r.out);
+  const bool nosort = !registered.empty() && registered.front() == "nosort";
+  if (nosort) registered.erase(registered.begin());
+  const std::string options = nosort ? "-o nosort " : "";
+  EXPECT_EQ(registered, (Words{"complete " + options + "-F _olvek olvek",
+                               "complete " + options + "-F _olvek olvek-dev"}));
 }
 
 // What bash 3.2 can't read, each with a line that shows the pattern sees it: bash 4 and later
@@ -164,6 +185,7 @@ TEST(BashCompletionScript, UsesNothingBash32Lacks) {
   };
   const std::string word = "[A-Za-z_][A-Za-z0-9_]*";
   const std::string declare = "\\b(declare|local|typeset|readonly)(\\s+-[A-Za-z]+)*\\s+-[A-Za-z]*";
+  // A "]" in a class is escaped: libc++, as ECMAScript says, reads "[^]" as a whole class.
   const Construct constructs[] = {
       {"mapfile", "\\bmapfile\\b", "mapfile -t COMPREPLY < <(compgen -W x)"},
       {"readarray", "\\breadarray\\b", "readarray -t words"},
@@ -171,10 +193,12 @@ TEST(BashCompletionScript, UsesNothingBash32Lacks) {
       {"global variable", declare + "g", "declare -g reply"},
       {"name reference", declare + "n", "local -n out=$1"},
       {"case attribute", declare + "[lu]", "typeset -l lower"},
-      {"case-changing expansion", "\\$\\{[#!]?" + word + "(\\[[^]]*\\])?(\\^|,|~)", "cur=${cur,,}"},
+      {"case-changing expansion", "\\$\\{[#!]?" + word + "(\\[[^\\]]*\\])?(\\^|,|~)",
+       "cur=${COMP_WORDS[COMP_CWORD],,}"},
       {"@ transformation", "\\$\\{[^}]*@[QEPAaKkUuL]\\}", "printf '%s' \"${cur@Q}\""},
       {"negative subscript", "\\$\\{#?" + word + "\\[\\s*-", "last=${COMP_WORDS[-1]}"},
-      {"negative length", "\\$\\{" + word + "(\\[[^]]*\\])?:[^:}]*:\\s*-", "x=${cur:1:-1}"},
+      {"negative length", "\\$\\{" + word + "(\\[[^\\]]*\\])?:[^:}]*:\\s*-",
+       "x=${COMP_WORDS[i]:1:-1}"},
       {"[[ -v ]]", "\\[\\[\\s+(!\\s+)?-v\\s", "[[ -v COMP_WORDS ]] || return"},
       {"|&", "\\|&", "compgen -f |& cat"},
       {"&>>", "&>>", "echo x &>>log"},

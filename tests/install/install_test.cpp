@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/contents.hpp"
@@ -143,6 +144,22 @@ void expect_lints_clean(const fs::path& page) {
   EXPECT_EQ(r.out + r.err, "");
 }
 
+// `text` without the overstrike of bold ("X\bX") and underline ("_\bX"): the Mac's man sends
+// the formatted page to MANPAGER as it is, even into a pipe. Each backspace takes back the whole
+// character before it, of however many bytes.
+std::string without_overstrike(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    if (c != '\b') {
+      out += c;
+      continue;
+    }
+    while (!out.empty() && (static_cast<unsigned char>(out.back()) & 0xC0) == 0x80) out.pop_back();
+    if (!out.empty()) out.pop_back();
+  }
+  return out;
+}
+
 // `man olvek-dev` finds the page of olvek's second name and shows olvek's page through it, and
 // `man olvek-search` the page of that command.
 void expect_man_finds_pages(const fs::path& man_dir) {
@@ -159,8 +176,9 @@ void expect_man_finds_pages(const fs::path& man_dir) {
         {"PATH", "/usr/bin:/bin"}, {"MANPAGER", "cat"}, {"PAGER", "cat"}, {"MANWIDTH", "80"}};
     const support::Result r = support::launch(page);
     EXPECT_EQ(r.exit_code, 0) << r.err;
-    EXPECT_NE(r.out.find(name), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("SYNOPSIS"), std::string::npos) << r.out;
+    const std::string shown = without_overstrike(r.out);
+    EXPECT_NE(shown.find(name), std::string::npos) << r.out;
+    EXPECT_NE(shown.find("SYNOPSIS"), std::string::npos) << r.out;
   }
 }
 
@@ -190,6 +208,17 @@ void expect_dev_name_reaches_dev_app(const fs::path& root) {
 }
 
 // One test, since its steps build on each other and share the build's component manifest.
+// The page as the Mac's man pipes it, bold and underlined, one- and two-byte characters.
+TEST(ManOverstrike, IsTakenOffWholeCharacters) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"S\bSY\bYN\bN", "SYN"},
+      {"_\bP_\bA_\bT_\bH", "PATH"},
+      {"\xC3\xA9\b\xC3\xA9t_\b\xC3\xA9", "\xC3\xA9t\xC3\xA9"},
+      {"plain\n", "plain\n"},
+  };
+  for (const auto& [piped, shown] : cases) EXPECT_EQ(without_overstrike(piped), shown) << piped;
+}
+
 TEST(PackageInstall, InstallsRunsAndUninstallsExactlyItsFiles) {
   const support::TempDir stage;
   const fs::path root = stage.path() / prefix.substr(1);
