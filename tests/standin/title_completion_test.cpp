@@ -134,6 +134,9 @@ TEST(TitleCompletion, BashOffersEachTitleAsOneWord) {
     EXPECT_EQ(bash_replies(bash, "olvek read ", standin.socket()),
               "<Moving>\n<" + cafe + ">\n<Berlin plans>\n")
         << bash;
+    // One word in bash 3.2, which completes only what follows the "=".
+    EXPECT_EQ(bash_replies(bash, "olvek append x --page=Mo", standin.socket()), "<Moving>\n")
+        << bash;
   }
 }
 
