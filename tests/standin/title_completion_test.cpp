@@ -25,18 +25,19 @@ std::string found(std::string_view configured) {
   return std::string(configured);
 }
 
-// `shell` run with `args`, its olvek the built one asking the app at `socket`, the completion
-// files' folder in DOCS and `line` in LINE; what it printed, when it ended well.
+// `shell` run with `args`, its olvek the built one asking the app at `socket` (olvek-dev the
+// development app below `home`), the completion files' folder in DOCS and `line` in LINE; what
+// it printed, when it ended well.
 std::string run_shell(const std::string& shell, std::vector<std::string> args,
-                      const std::string& line, const std::filesystem::path& socket) {
-  const support::TempDir home;
+                      const std::string& line, const std::filesystem::path& socket,
+                      const std::filesystem::path& home = "/nonexistent") {
   const std::string bin = std::filesystem::path(OLVEK_BINARY).parent_path().string();
   support::Launch launch;
   launch.program = shell;
   launch.args = std::move(args);
   launch.env = {{"PATH", bin + ":/usr/bin:/bin"},
                 {"OLVEK_SOCKET", socket.string()},
-                {"HOME", home.path().string()},
+                {"HOME", home.string()},
                 {"LANG", "C.UTF-8"},
                 {"DOCS", docs},
                 {"LINE", line}};
@@ -50,7 +51,8 @@ std::string run_shell(const std::string& shell, std::vector<std::string> args,
 // In an interactive zsh on a terminal, `line` and a Tab typed, then the line run as printf's
 // arguments: each word it holds, as zsh reads it, in <>.
 std::string zsh_words(const std::string& zsh, const std::string& line,
-                      const std::filesystem::path& socket) {
+                      const std::filesystem::path& socket,
+                      const std::filesystem::path& home = "/nonexistent") {
   const std::string script = R"zsh(
 zmodload zsh/zpty
 zpty -b z zsh -f -i
@@ -58,23 +60,25 @@ zpty -w z "PS1=''; unsetopt prompt_cr prompt_sp; fpath=($DOCS \$fpath); autoload
 zpty -w -n z "$LINE"$'\t\C-a'"printf '<%s>' "$'\C-e\r'"print -r -- '==done=='"$'\r'
 zpty -r z out '*==done==*==done==*'
 zpty -d z
-print -r -- ${(M)${(M)${(f)out}:#\<olvek\>*}##\<*\>}
+print -r -- ${(M)${(M)${(f)out}:#\<olvek*}##\<*\>}
 )zsh";
-  return run_shell(zsh, {"-f", "-c", script}, line, socket);
+  return run_shell(zsh, {"-f", "-c", script}, line, socket, home);
 }
 
 // What fish offers for `line`, one candidate a line, without descriptions.
 std::string fish_offers(const std::string& fish, const std::string& line,
-                        const std::filesystem::path& socket) {
+                        const std::filesystem::path& socket,
+                        const std::filesystem::path& home = "/nonexistent") {
   const std::string script =
       "source $DOCS/olvek.fish; complete -C $LINE | string replace -r '\\t.*' ''; true";
-  return run_shell(fish, {"--no-config", "-c", script}, line, socket);
+  return run_shell(fish, {"--no-config", "-c", script}, line, socket, home);
 }
 
 // What bash offers for `line`, as the words COMP_WORDS holds (split at each space without a
 // backslash before it), the cursor at the end: each reply as bash reads it back, in <>.
 std::string bash_replies(const std::string& bash, const std::string& line,
-                         const std::filesystem::path& socket) {
+                         const std::filesystem::path& socket,
+                         const std::filesystem::path& home = "/nonexistent") {
   std::string words;
   std::size_t count = 0;
   for (std::size_t at = 0; at <= line.size(); ++count) {
@@ -92,7 +96,7 @@ std::string bash_replies(const std::string& bash, const std::string& line,
                              ")\nCOMP_CWORD=" + std::to_string(count - 1) +
                              "\n_olvek\nfor reply in \"${COMPREPLY[@]}\"; do eval \"printf '<%s>' "
                              "$reply\"; echo; done\n";
-  return run_shell(bash, {"--norc", "--noprofile", "-c", script}, line, socket);
+  return run_shell(bash, {"--norc", "--noprofile", "-c", script}, line, socket, home);
 }
 
 struct Case {
@@ -173,6 +177,28 @@ TEST(TitleCompletion, AnAppThatNeverAnswersIsGivenUp) {
   for (const std::string& bash : bashes())
     EXPECT_EQ(bash_replies(bash, "olvek read Ber", socket), "");
   EXPECT_TRUE(app.accepted());
+}
+
+// olvek-dev asks the development app below HOME, olvek its own socket, where nothing listens.
+TEST(TitleCompletion, OlvekDevAsksTheDevelopmentApp) {
+  const support::TempDir home;
+  const std::filesystem::path dev_socket =
+      home.path() / "Library/Application Support/olvek-dev/cli/cli.sock";
+  std::filesystem::create_directories(dev_socket.parent_path());
+  const StandIn standin({}, dev_socket, {OLVEK_TITLES_NOTES});
+  const std::filesystem::path none = home.path() / "none.sock";
+  for (const std::string& bash : bashes()) {
+    EXPECT_EQ(bash_replies(bash, "olvek-dev read Ber", none, home.path()), "<Berlin plans>\n");
+    EXPECT_EQ(bash_replies(bash, "olvek read Ber", none, home.path()), "");
+  }
+  if (const std::string zsh = found(OLVEK_ZSH); !zsh.empty()) {
+    EXPECT_EQ(zsh_words(zsh, "olvek-dev read Ber", none, home.path()),
+              "<olvek-dev><read><Berlin plans>\n");
+  }
+  if (const std::string fish = found(OLVEK_FISH); !fish.empty()) {
+    EXPECT_EQ(fish_offers(fish, "olvek-dev read Ber", none, home.path()), "Berlin plans\n");
+    EXPECT_EQ(fish_offers(fish, "olvek read Ber", none, home.path()), "");
+  }
 }
 
 }  // namespace
