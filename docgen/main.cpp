@@ -6,7 +6,6 @@
 #include <fstream>
 #include <iostream>
 #include <string>
-#include <vector>
 
 #include "docgen/command_page.hpp"
 #include "docgen/completion.hpp"
