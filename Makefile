@@ -111,7 +111,8 @@ check-mac-userland:
 # The release archives, their SHA-256 sums and the Homebrew formula, in build/dist: the universal
 # macOS program and the static Linux one, each with the pages and completions of the native
 # build. DIST_URL, required, is the folder URL the archives will be served from; the formula
-# names it. The same commit gives the same bytes, dated by the commit.
+# names it. DIST_HOMEPAGE, an https address, is the formula's homepage (a placeholder when not
+# given). The same commit gives the same bytes, dated by the commit.
 dist: deps
 	@test -n "$(DIST_URL)" || { echo "make dist: give DIST_URL=<URL of the folder the archives are served from>" >&2; exit 2; }
 	scripts/install-deps dist
@@ -119,7 +120,7 @@ dist: deps
 	@SOURCE_DATE_EPOCH=$$(git log -1 --format=%ct) $(CONFIGURE)
 	@$(BUILD) --target olvek olvek_docs
 	JOBS=$(JOBS) scripts/macos-cross release
-	DIST_URL="$(DIST_URL)" scripts/dist
+	DIST_URL="$(DIST_URL)" DIST_HOMEPAGE="$(DIST_HOMEPAGE)" scripts/dist
 
 clean:
 	rm -rf build

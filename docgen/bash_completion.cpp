@@ -1,6 +1,7 @@
 #include <string_view>
 
 #include "docgen/completion.hpp"
+#include "docgen/page_titles.hpp"
 
 namespace docgen {
 namespace {
@@ -100,11 +101,42 @@ std::string alias_cases(const Grammar& g) {
   return out;
 }
 
-// After a value flag: file or folder names where the value is one, else nothing to offer.
+// _olvek_titles <program> <word>: the titles of the app's pages that start with the word (as
+// typed, in any case), each as a word bash reads back as the title, asking the program on the
+// line: its newest pages, or, once the first word typed has three characters (what a search
+// matches the start of a word with), the pages a search finds. The app has about 0.3 seconds.
+constexpr std::string_view titles_function = R"sh(_olvek_titles() {
+  local typed=$2 plain= line nocase= i
+  typed=${typed#[\"\']}
+  for (( i = 0; i < ${#typed}; i++ )); do
+    [[ ${typed:i:1} == \\ ]] && (( i++ ))
+    plain+=${typed:i:1}
+  done
+  local first=${plain%% *}
+  local -a query=(pages --json)
+  (( ${#first} >= 3 )) && query=(search "@pages $first" --limit 50 --json)
+  shopt -q nocasematch && nocase=1
+  shopt -s nocasematch
+  while IFS= read -r line; do
+    [[ ${line%%$'\t'*} == "$plain"* ]] && COMPREPLY+=("${line#*$'\t'}")
+  done < <(sh -c '@BOUNDED@' sh "$1" "${query[@]}" | LC_ALL=C awk -v quote=1 '@AWK@')
+  [[ $nocase ]] || shopt -u nocasematch
+}
+
+)sh";
+
+constexpr std::string_view offer_titles = "_olvek_titles \"${COMP_WORDS[0]}\" \"$cur\"";
+
+// After a value flag: file or folder names where the value is one, page titles where it is a
+// page, else nothing to offer.
 std::string value_cases(const Grammar& g) {
   std::string out = "  case $prev in\n";
   std::vector<const FlagDoc*> own;
   for (const FlagDoc* f : value_flags(g)) {
+    if (f->value == Value::page) {
+      out += "    " + f->name + ") " + std::string(offer_titles) + "; return ;;\n";
+      continue;
+    }
     if (f->value != Value::file && f->value != Value::folder) {
       own.push_back(f);
       continue;
@@ -134,7 +166,10 @@ std::string socket_pickers(const Grammar& g) {
 
 std::string bash_completion(const Grammar& g) {
   std::string out = "# bash completion for olvek and olvek-dev, for bash 3.2 and later.\n";
-  out += "# Generated from olvek's command table by olvek-docs; don't edit.\n\n_olvek() {";
+  out += "# Generated from olvek's command table by olvek-docs; don't edit.\n\n";
+  std::string titles(titles_function);
+  titles = replaced(titles, "@BOUNDED@", bounded_run_sh());
+  out += replaced(titles, "@AWK@", titles_awk()) + "_olvek() {";
   std::string body(scan);
   body = replaced(body, "@VALUE_FLAGS@", alternatives(value_flags(g)));
   body = replaced(body, "@ALIASES@\n      ", alias_cases(g));
@@ -162,6 +197,11 @@ std::string bash_completion(const Grammar& g) {
     out += "  elif [[ $command == " + c.name + " ]] && (( positional == 0 )); then\n";
     out += "    " + reply("-W \"" + spaced(c.words) + "\" -- \"$cur\"") + "\n";
   }
+  std::string naming;
+  for (const CommandDoc& c : g.commands) {
+    if (c.names_a_page) naming += (naming.empty() ? "" : " || ") + ("$command == " + c.name);
+  }
+  out += "  elif [[ " + naming + " ]]; then\n    " + std::string(offer_titles) + "\n";
   out += "  fi\n}\n\n";
   out += "# Offered in table order where bash can keep it.\n";
   out +=

@@ -1,6 +1,7 @@
 #include <string_view>
 
 #include "docgen/completion.hpp"
+#include "docgen/page_titles.hpp"
 
 namespace docgen {
 namespace {
@@ -45,6 +46,17 @@ function __olvek_command_is --description 'Whether the command on the line is $a
     test "$words[1]" = "$argv[1]"
 end
 
+# The titles of the app's pages, asking the program on the line: its newest pages, or, once the
+# first word typed has three characters (what a search matches the start of a word with), the
+# pages that search finds. The app has about 0.3 seconds to answer.
+function __olvek_titles --description 'The titles of the app\'s pages, found by what is typed'
+    set -l typed (commandline -ct | string replace -ra '^[\'"]|\\\\' '')
+    set -l first (string split ' ' -- "$typed")[1]
+    set -l query pages --json
+    test (string length -- "$first") -ge 3; and set query search "@pages $first" --limit 50 --json
+    sh -c @BOUNDED@ sh (commandline -opc)[1] $query | env LC_ALL=C awk @AWK@
+end
+
 )fish";
 
 std::string flag_line(std::string_view program, const FlagDoc& f, std::string_view condition) {
@@ -56,6 +68,7 @@ std::string flag_line(std::string_view program, const FlagDoc& f, std::string_vi
   if (f.value == Value::folder)
     out += " -r -f -a '(__fish_complete_directories (commandline -ct))'";
   if (f.value == Value::text || f.value == Value::number) out += " -r -f";
+  if (f.value == Value::page) out += " -r -f -a '(__olvek_titles)'";
   return out + " -d " + quoted(f.description) + "\n";
 }
 
@@ -72,6 +85,7 @@ std::string program_lines(const Grammar& g, std::string_view program, bool dev) 
   for (const CommandDoc& command : g.commands) {
     const std::string is = "__olvek_command_is " + command.name;
     for (const FlagDoc& f : command.flags) out += flag_line(program, f, is);
+    if (command.names_a_page) out += c + " -n " + quoted(is) + " -a '(__olvek_titles)'\n";
     for (const std::string& word : command.words) {
       out +=
           c + " -n " + quoted(is + "; and test (count (__olvek_words)) = 1") + " -a " + word + "\n";
@@ -87,7 +101,9 @@ std::string fish_completion(const Grammar& g) {
   out += "# Generated from olvek's command table by olvek-docs; don't edit.\n\n";
   std::string names;
   for (const FlagDoc* f : value_flags(g)) names += (names.empty() ? "" : " ") + f->name;
-  out += replaced(std::string(helpers), "@VALUE_FLAGS@", names);
+  std::string functions = replaced(std::string(helpers), "@VALUE_FLAGS@", names);
+  functions = replaced(functions, "@BOUNDED@", quoted(bounded_run_sh()));
+  out += replaced(functions, "@AWK@", quoted(titles_awk()));
   out += program_lines(g, program_name, false);
   out += "\n" + program_lines(g, dev_program_name, true);
   return out;

@@ -42,6 +42,7 @@ CommandDoc command(const args::CommandRow& row) {
   }
   if (row.positionals == args::Positionals::skill_word) doc.words = {"install"};
   doc.takes_arguments = args::takes_own_words(row);
+  doc.names_a_page = row.names_a_page;
   return doc;
 }
 

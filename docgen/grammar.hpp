@@ -29,6 +29,7 @@ struct CommandDoc {
   std::vector<FlagDoc> flags;      // the command flags it accepts, in table order
   std::vector<std::string> words;  // the fixed words it takes: skill's "install"
   bool takes_arguments = false;    // words of the user's own: a query, refs, a text
+  bool names_a_page = false;       // those words are a page's title or ref
 };
 
 // The help texts split into the parts a manual page shows apart.

@@ -1,80 +1,14 @@
 #include "docgen/man_page.hpp"
 
 #include <algorithm>
-#include <array>
 #include <vector>
 
+#include "docgen/help_layout.hpp"
+#include "docgen/mdoc.hpp"
 #include "docgen/roff.hpp"
 
 namespace docgen {
 namespace {
-
-// "December 8, 2026" from "2026-12-08", the form mdoc expects.
-std::string mdoc_date(std::string_view date) {
-  static constexpr std::array<std::string_view, 12> months{
-      "January", "February", "March",     "April",   "May",      "June",
-      "July",    "August",   "September", "October", "November", "December"};
-  const int month = std::stoi(std::string(date.substr(5, 2)));
-  const int day = std::stoi(std::string(date.substr(8, 2)));
-  return std::string(months.at(static_cast<std::size_t>(month - 1))) + " " + std::to_string(day) +
-         ", " + std::string(date.substr(0, 4));
-}
-
-// The mdoc words of a flag: "Fl -limit Ar N", "Fl n , Fl -dry-run".
-std::string flag_macros(const FlagDoc& flag) {
-  std::string out;
-  if (!flag.short_name.empty()) out += "Fl " + flag.short_name.substr(1) + " , ";
-  out += "Fl " + flag.name.substr(1);
-  if (!flag.placeholder.empty()) out += " Ar " + roff_argument(flag.placeholder);
-  return out;
-}
-
-// A flag column of the help ("--json / --text", "-h, --help", "--socket <path>") in mdoc.
-std::string column_macros(std::string_view column) {
-  std::string out;
-  while (!column.empty()) {
-    const std::size_t end = column.find(' ');
-    std::string_view word = column.substr(0, end);
-    column.remove_prefix(end == std::string_view::npos ? column.size() : end + 1);
-    const bool comma = word.ends_with(',');
-    if (comma) word.remove_suffix(1);
-    if (!out.empty()) out += ' ';
-    if (word.starts_with('-')) {
-      out += "Fl " + std::string(word.substr(1));
-    } else if (word.starts_with('<') && word.ends_with('>')) {
-      out += "Ar " + roff_argument(word.substr(1, word.size() - 2));
-    } else {
-      out += "No " + roff_argument(word);
-    }
-    if (comma) out += " ,";
-  }
-  return out;
-}
-
-// The flags block's entries as a tag list: each flag column with its description.
-std::string global_options(std::string_view lines) {
-  std::string out = ".Bl -tag -width Ds\n";
-  std::string description;
-  const auto flush = [&] {
-    if (!description.empty()) out += roff_fill(description);
-    description.clear();
-  };
-  while (!lines.empty()) {
-    const std::string_view line = lines.substr(0, lines.find('\n'));
-    lines.remove_prefix(std::min(lines.size(), line.size() + 1));
-    if (line.starts_with("  -")) {
-      flush();
-      const std::size_t gap = line.find("  ", 2);
-      out += ".It " + column_macros(line.substr(2, gap - 2)) + "\n";
-      if (gap != std::string_view::npos)
-        description = line.substr(line.find_first_not_of(' ', gap));
-    } else {
-      description += " " + std::string(line);
-    }
-  }
-  flush();
-  return out + ".El\n";
-}
 
 // "search, pages and links"
 std::string names_list(const std::vector<std::string>& names) {
@@ -111,9 +45,7 @@ std::string command_options(const Grammar& g) {
 }
 
 std::string header(std::string_view date) {
-  std::string out = ".\\\" Generated from olvek's help texts and command table by olvek-docs.\n";
-  out += ".\\\" Don't edit: change the command rows and help texts in src/args/.\n";
-  out += ".Dd " + mdoc_date(date) + "\n.Dt OLVEK 1\n.Os\n";
+  std::string out = page_start("OLVEK", date);
   out += ".Sh NAME\n.Nm " + std::string(program_name) + " ,\n.Nm " + dev_program_name + "\n";
   out += ".Nd search, read and add to the notes of the running Olvek app\n";
   out += ".Sh SYNOPSIS\n";
@@ -134,14 +66,17 @@ std::string description(const Grammar& g) {
   out += "Started as\n.Nm " + std::string(dev_program_name) + " ,\n";
   out += "it talks to a development build of the app, as if\n.Fl -dev\nwere its first argument.\n";
   for (const std::string& remark : g.help.remarks) out += ".Pp\n" + roff_fill(remark);
-  out += ".Ss Query operators\n" + roff_literal(g.help.query_operators);
+  out += ".Ss Query operators\n" + help_blocks(help_blocks_of(g.help.query_operators));
   return out;
 }
 
 std::string commands(const Grammar& g) {
   std::string out = ".Sh COMMANDS\n";
   for (const CommandDoc& c : g.commands) {
-    out += ".Ss " + c.name + "\n" + roff_fill(c.summary) + roff_literal(c.text);
+    const HelpLayout layout = help_layout(c.text);
+    out += ".Ss " + c.name + "\n" + roff_fill(c.summary) + roff_literal(layout.synopsis);
+    if (!layout.examples.empty()) out += roff_literal(layout.examples);
+    out += ".Pp\n" + help_blocks(layout.blocks);
   }
   return out;
 }
@@ -165,10 +100,10 @@ std::string environment_and_files(const Grammar& g) {
 
 std::string man_page(const Grammar& g, std::string_view date) {
   std::string out = header(date) + description(g) + commands(g);
-  out += ".Sh OPTIONS\nFlags for every command:\n" + global_options(g.help.flag_lines);
+  out += ".Sh OPTIONS\n" + every_command_flags(g);
   out += ".Pp\nCommand flags, each given at most once:\n" + command_options(g);
   out += environment_and_files(g);
-  out += ".Sh EXIT STATUS\n" + roff_fill(g.help.exit_heading) + roff_literal(g.help.exit_codes);
+  out += exit_status(g);
   out += ".Sh EXAMPLES\n" + roff_literal(g.help.examples);
   out += ".Sh SEE ALSO\n";
   out += ".Nm " + std::string(program_name) + " Fl -help\nand\n";

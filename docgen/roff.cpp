@@ -64,7 +64,7 @@ std::string roff_fill(std::string_view paragraph) {
 }
 
 std::string roff_literal(std::string_view lines) {
-  std::string out = ".Bd -literal -offset indent\n" + roff_text(lines);
+  std::string out = ".Bd -literal\n" + roff_text(lines);
   if (!out.ends_with('\n')) out += '\n';
   return out + ".Ed\n";
 }

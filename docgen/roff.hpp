@@ -16,7 +16,8 @@ std::string roff_argument(std::string_view text);
 // break after each sentence.
 std::string roff_fill(std::string_view paragraph);
 
-// Lines shown exactly as written, in an indented literal display.
+// Lines shown exactly as written, in a literal display at the text's own indent: the help texts
+// are laid out for 80 columns, and a further indent would push them past it.
 std::string roff_literal(std::string_view lines);
 
 }  // namespace docgen

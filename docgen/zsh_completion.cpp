@@ -1,6 +1,7 @@
 #include <string_view>
 
 #include "docgen/completion.hpp"
+#include "docgen/page_titles.hpp"
 
 namespace docgen {
 namespace {
@@ -29,6 +30,7 @@ std::vector<std::string> argument_words(const FlagDoc& f, std::string_view exclu
   if (f.value != Value::none) {
     const std::string action = f.value == Value::file     ? "_files"
                                : f.value == Value::folder ? "_files -/"
+                               : f.value == Value::page   ? "_olvek_titles"
                                                           : " ";
     value = ":" + f.placeholder + ":" + action;
   }
@@ -59,8 +61,22 @@ std::string positional(const CommandDoc& c) {
   const std::size_t open = first.find('<');
   if (open == std::string::npos) return {};
   const std::string name = first.substr(open + 1, first.find('>', open) - open - 1);
-  return " " + quoted("*:" + name + ": ");
+  return " " + quoted("*:" + name + ":" + (c.names_a_page ? "_olvek_titles" : " "));
 }
+
+// _olvek_titles offers the titles of the app's pages, asking the program on the line: its
+// newest pages, or, once the first word typed has three characters (what a search matches the
+// start of a word with), the pages that search finds. The app has about 0.3 seconds to answer.
+constexpr std::string_view titles_function = R"zsh(
+(( $+functions[_olvek_titles] )) || _olvek_titles() {
+  local typed=${(Q)PREFIX}
+  local -a titles expl query
+  query=(pages --json)
+  (( ${#typed%% *} >= 3 )) && query=(search "@pages ${typed%% *}" --limit 50 --json)
+  titles=(${(f)"$(sh -c '@BOUNDED@' sh $olvek_program $query | LC_ALL=C awk '@AWK@')"})
+  _wanted pages expl 'page title' compadd -a titles
+}
+)zsh";
 
 }  // namespace
 
@@ -69,6 +85,11 @@ std::string zsh_completion(const Grammar& g) {
   out += "# zsh completion for olvek and olvek-dev.\n";
   out += "# Generated from olvek's command table by olvek-docs; don't edit.\n\n";
   out += "local curcontext=$curcontext state line\nlocal -a globals commands\n";
+  out += "# The program as typed, which the page titles are asked of.\n";
+  out += "local olvek_program=${(Q)words[1]}\n";
+  std::string titles(titles_function);
+  titles = replaced(titles, "@BOUNDED@", bounded_run_sh());
+  out += replaced(titles, "@AWK@", titles_awk()) + "\n";
   out += "globals=(";
   std::string dev_refused;
   for (const FlagDoc& f : g.global_flags) {

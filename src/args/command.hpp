@@ -48,6 +48,7 @@ struct CommandRow {
   std::string_view params_key = {};  // where its words, its ref or its refs go in the params
   std::string_view text_key = {};    // where a text after a ref goes in the params
   bool dash_reads_stdin = false;     // a text of exactly "-" stands for what stdin holds
+  bool names_a_page = false;         // its words are a page's title or ref: shells offer titles
   std::string_view summary = {};     // its line in the command list
   std::string_view help = {};        // its own help text, without the flags block
 };

@@ -75,6 +75,7 @@ Query operators:
         .positionals = Positionals::words,
         .needs = "a ref-or-title",
         .params_key = "target",
+        .names_a_page = true,
         .summary = "A page in outline order, or a bullet in its context.",
         .help =
             R"txt(olvek read <ref-or-title> [--max-chars N] [--depth N] [--backlinks N] [--cursor <c>]
@@ -112,6 +113,7 @@ first. --limit defaults to 50.
         .positionals = Positionals::words,
         .needs = "a ref-or-title",
         .params_key = "target",
+        .names_a_page = true,
         .summary = "Bullets that link to a page, newest first.",
         .help = R"txt(olvek links <ref-or-title> [--unlinked] [--limit N] [--cursor <c>]
 
@@ -146,6 +148,7 @@ Use it when the user says "this", "here" or "what I'm looking at".
         .positionals = Positionals::words,
         .needs = "a ref-or-title",
         .params_key = "target",
+        .names_a_page = true,
         .summary = "Show a page or bullet to the user, in a pop-out.",
         .help = R"txt(olvek open <ref-or-title> [--main]
 

@@ -20,7 +20,7 @@ constexpr std::array<Flag, 17> flags{{
      .field = &Opts::page,
      .placeholder = "<title-or-ref>",
      .request_key = "page",
-     .value = text,
+     .value = page,
      .completion = "the page to search in, or to add to"},
     {.name = "cursor",
      .field = &Opts::cursor,

@@ -11,8 +11,9 @@
 
 namespace args {
 
-// What a flag's value is, which is also what a shell can offer after it.
-enum class ValueKind { none, number, text, file, folder };
+// What a flag's value is, which is also what a shell can offer after it: for a page, the titles
+// of the app's pages.
+enum class ValueKind { none, number, text, file, folder, page };
 
 // A command flag: its canonical name (the long name without "--") and the field of Opts it
 // fills. A switch fills a bool, a string flag a text, a number flag a whole number of at least

@@ -8,7 +8,11 @@
 namespace files {
 namespace {
 
-constexpr std::array<int, 3> cleaned_up{SIGINT, SIGTERM, SIGHUP};
+// Every signal whose default action ends the process that a person (Ctrl-C, Ctrl-\, kill), a
+// closed terminal, a timer or a limit (ulimit -f, -t's virtual and profiling clocks) sends. The
+// ones a fault raises (SIGSEGV, SIGBUS) mean the handler's own state can't be trusted.
+constexpr std::array<int, SignalCleanup::signal_count> cleaned_up{
+    SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGXFSZ, SIGVTALRM, SIGPROF};
 
 // The cleanup made last, whose outer ones follow from it; changed only while the signals are
 // held, so the handler never sees it half-way.

@@ -8,15 +8,19 @@
 
 namespace files {
 
-// While it lives, SIGINT, SIGTERM and SIGHUP first remove the temporary file it watches and
-// then end the process by their default action, as they would have: the destructor that
+// While it lives, the signals that end a process by default and come from outside it (SIGINT,
+// SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGXFSZ, SIGVTALRM, SIGPROF) first
+// remove the temporary file it watches and then end the process by their default action, as
+// they would have: the destructor that
 // removes the file otherwise never runs then. A signal ignored when it is made stays ignored
 // (nohup, a background job), and the actions it found are put back when it ends. Made while
 // another lives, on the same thread, it takes over until it ends; a signal then removes the
 // files of both.
 class SignalCleanup {
  public:
-  // The three signals held back for as long as it lives, so that none falls between creating
+  static constexpr std::size_t signal_count = 10;
+
+  // The signals held back for as long as it lives, so that none falls between creating
   // a file and watching it.
   class Held {
    public:
@@ -51,8 +55,8 @@ class SignalCleanup {
   int m_folder = -1;
   std::array<char, name_room> m_name{};
   SignalCleanup* m_outer = nullptr;
-  std::array<struct sigaction, 3> m_before{};
-  std::array<bool, 3> m_set{};
+  std::array<struct sigaction, signal_count> m_before{};
+  std::array<bool, signal_count> m_set{};
 };
 
 }  // namespace files

@@ -31,9 +31,9 @@ enum class Outcome {
 // flushed to stable storage and one rename. Examines all destinations first and writes nothing
 // when one differs (unless `force`) or is a folder; examines each again just before writing it,
 // and never follows a link below `dir`. Every file written, new or replaced, has mode 0666 less
-// the umask, and each new folder 0777 less it. SIGINT, SIGTERM or SIGHUP while writing remove
-// the temporary file before they end the process. `watch` sees each moment of the way (tests
-// only). Fails with usage or io_error.
+// the umask, and each new folder 0777 less it. A signal that ends the process while writing
+// (files::SignalCleanup names them) removes the temporary file first. `watch` sees each moment
+// of the way (tests only). Fails with usage or io_error.
 std::expected<Outcome, rpc::Failure> install(std::string_view dir, std::span<const SkillFile> files,
                                              bool force, const Watcher& watch = {});
 

@@ -2,6 +2,8 @@
 // land where man and the shells look, olvek-dev is a relative link that reaches the development
 // app, and the uninstall takes back exactly the installed files, never a folder. Installs into
 // two prefixes are uninstalled one at a time, and a reinstall replaces a file, never rewrites it.
+// A prefix round-trips whatever it holds, or is refused at once; an install stopped partway is
+// uninstalled whole; a file never passes for a link.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -36,6 +38,18 @@ const Installed installed[] = {
     {"bin/olvek-dev", "olvek"},
     {"share/man/man1/olvek.1", ""},
     {"share/man/man1/olvek-dev.1", ""},
+    {"share/man/man1/olvek-status.1", ""},
+    {"share/man/man1/olvek-search.1", ""},
+    {"share/man/man1/olvek-read.1", ""},
+    {"share/man/man1/olvek-pages.1", ""},
+    {"share/man/man1/olvek-links.1", ""},
+    {"share/man/man1/olvek-context.1", ""},
+    {"share/man/man1/olvek-open.1", ""},
+    {"share/man/man1/olvek-append.1", ""},
+    {"share/man/man1/olvek-set.1", ""},
+    {"share/man/man1/olvek-delete.1", ""},
+    {"share/man/man1/olvek-revert.1", ""},
+    {"share/man/man1/olvek-skill.1", ""},
     {"share/bash-completion/completions/olvek", ""},
     {"share/bash-completion/completions/olvek-dev", "olvek"},
     {"share/zsh/site-functions/_olvek", ""},
@@ -62,20 +76,30 @@ support::Result uninstall(const fs::path& destdir, const std::string& from) {
   return cmake({"-DBUILD_DIR=" + build, "-DPREFIX=" + from, "-P", OLVEK_UNINSTALL}, destdir);
 }
 
-// The paths the manifest of the install into `into` under `destdir` lists, sorted.
-std::vector<std::string> manifest(const fs::path& destdir, const std::string& into) {
+// The manifest file of the install into `into` under `destdir`, found by its first line; empty
+// when there is none.
+fs::path manifest_file(const fs::path& destdir, const std::string& into) {
   const std::string header = "# Installed with DESTDIR=" + destdir.string() + " into " + into;
   for (const fs::directory_entry& entry : fs::directory_iterator(build)) {
     if (!entry.path().filename().string().starts_with("install_manifest-")) continue;
     std::ifstream in(entry.path());
     std::string line;
-    if (!std::getline(in, line) || line != header) continue;
-    std::vector<std::string> paths;
-    while (std::getline(in, line)) paths.push_back(line.substr(line.find(' ') + 1));
-    std::ranges::sort(paths);
-    return paths;
+    if (std::getline(in, line) && line == header) return entry.path();
   }
   return {};
+}
+
+// The paths the manifest of the install into `into` under `destdir` lists, sorted.
+std::vector<std::string> manifest(const fs::path& destdir, const std::string& into) {
+  const fs::path file = manifest_file(destdir, into);
+  if (file.empty()) return {};
+  std::ifstream in(file);
+  std::string line;
+  std::getline(in, line);
+  std::vector<std::string> paths;
+  while (std::getline(in, line)) paths.push_back(line.substr(line.find(' ') + 1));
+  std::ranges::sort(paths);
+  return paths;
 }
 
 std::vector<std::string> listed_below(const std::string& into) {
@@ -136,22 +160,26 @@ std::string without_overstrike(const std::string& text) {
   return out;
 }
 
-// `man olvek-dev` finds the page of olvek's second name and shows olvek's page through it.
-void expect_man_finds_dev_page(const fs::path& man_dir) {
+// `man olvek-dev` finds the page of olvek's second name and shows olvek's page through it, and
+// `man olvek-search` the page of that command.
+void expect_man_finds_pages(const fs::path& man_dir) {
   const std::string man = OLVEK_MAN;
   if (man.empty() || man.ends_with("-NOTFOUND")) {
     std::cout << "man is not installed: man olvek-dev is not tried\n";
     return;
   }
-  support::Launch page;
-  page.program = man;
-  page.args = {"-M", man_dir.string(), "olvek-dev"};
-  page.env = {{"PATH", "/usr/bin:/bin"}, {"MANPAGER", "cat"}, {"PAGER", "cat"}, {"MANWIDTH", "80"}};
-  const support::Result r = support::launch(page);
-  EXPECT_EQ(r.exit_code, 0) << r.err;
-  const std::string shown = without_overstrike(r.out);
-  EXPECT_NE(shown.find("olvek-dev"), std::string::npos) << r.out;
-  EXPECT_NE(shown.find("SYNOPSIS"), std::string::npos) << r.out;
+  for (const char* name : {"olvek-dev", "olvek-search"}) {
+    support::Launch page;
+    page.program = man;
+    page.args = {"-M", man_dir.string(), name};
+    page.env = {
+        {"PATH", "/usr/bin:/bin"}, {"MANPAGER", "cat"}, {"PAGER", "cat"}, {"MANWIDTH", "80"}};
+    const support::Result r = support::launch(page);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    const std::string shown = without_overstrike(r.out);
+    EXPECT_NE(shown.find(name), std::string::npos) << r.out;
+    EXPECT_NE(shown.find("SYNOPSIS"), std::string::npos) << r.out;
+  }
 }
 
 // olvek-dev from the installed folder talks to the development app below HOME; olvek, beside
@@ -205,7 +233,7 @@ TEST(PackageInstall, InstallsRunsAndUninstallsExactlyItsFiles) {
   expect_installed(root);
   EXPECT_EQ(manifest(stage.path(), prefix), listed_below(prefix));
   expect_lints_clean(root / "share/man/man1/olvek.1");
-  expect_man_finds_dev_page(root / "share/man");
+  expect_man_finds_pages(root / "share/man");
   expect_dev_name_reaches_dev_app(root);
 
   const support::Result removed = uninstall(stage.path(), prefix);
@@ -275,6 +303,113 @@ TEST(PackageInstall, ReplacesAChangedFileWithANewOne) {
   std::ranges::sort(left);
   EXPECT_EQ(left, (std::vector<std::string>{"olvek", "olvek-dev"}));
   ASSERT_EQ(uninstall("", into).exit_code, 0);
+}
+
+// Whether every installed file below `root` is gone, the folders left.
+void expect_all_removed(const fs::path& root) {
+  for (const Installed& file : installed) {
+    EXPECT_FALSE(fs::exists(fs::symlink_status(root / file.path))) << file.path;
+  }
+  EXPECT_TRUE(fs::is_directory(root / "bin"));
+}
+
+// A prefix's path is recorded whole, whatever it holds that a CMake list, a regular expression
+// or a macro would take apart: each file is uninstalled from where it was installed.
+TEST(PackageInstall, RoundTripsAPrefixWithSpacesOrABracket) {
+  for (const char* name : {"with space", "two  spaces at end ", "br[acket", "close]d", "${HOME}"}) {
+    SCOPED_TRACE(name);
+    const support::TempDir top;
+    const std::string into = (top.path() / name / "usr").string();
+    const support::Result r = install("", into);
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    expect_installed(into);
+    EXPECT_EQ(manifest("", into), listed_below(into));
+    const support::Result removed = uninstall("", into);
+    EXPECT_EQ(removed.exit_code, 0) << removed.out << removed.err;
+    expect_all_removed(into);
+    EXPECT_TRUE(manifest_file("", into).empty());
+  }
+}
+
+// A ";" or a line feed would split the path in the manifest: the install refuses such a prefix
+// before it writes anything, and says so.
+TEST(PackageInstall, RefusesAPrefixItCantRecord) {
+  for (const char* name : {"semi;colon", "line\nfeed"}) {
+    SCOPED_TRACE(name);
+    const support::TempDir top;
+    const support::Result r = install("", (top.path() / name).string());
+    EXPECT_NE(r.exit_code, 0);
+    EXPECT_NE(r.err.find("can't be recorded for the uninstall"), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::is_empty(top.path()));
+  }
+}
+
+// An install stopped by something in its way has listed the files it placed already, so the
+// uninstall takes them back; the failure names what was in the way.
+TEST(PackageInstall, AnInstallStoppedPartwayIsUninstalledWhole) {
+  const support::TempDir top;
+  const std::string into = (top.path() / "usr").string();
+  const fs::path blocker = fs::path(into) / "share/man/man1/.olvek.1.installing";
+  fs::create_directories(blocker);
+  const support::Result r = install("", into);
+  EXPECT_NE(r.exit_code, 0);
+  EXPECT_NE(r.err.find("a folder is in the way at " + blocker.string()), std::string::npos)
+      << r.err;
+  EXPECT_EQ(manifest("", into),
+            (std::vector<std::string>{into + "/bin/olvek", into + "/bin/olvek-dev"}));
+
+  const support::Result removed = uninstall("", into);
+  EXPECT_EQ(removed.exit_code, 0) << removed.out << removed.err;
+  expect_all_removed(into);
+  EXPECT_TRUE(fs::is_directory(blocker));
+}
+
+// A regular file put where the install made a link is not the link, whatever bytes it holds:
+// the link's target, or "link " and it.
+TEST(PackageInstall, AFileInPlaceOfALinkIsLeftAlone) {
+  for (const char* bytes : {"olvek", "link olvek"}) {
+    SCOPED_TRACE(bytes);
+    const support::TempDir top;
+    const std::string into = (top.path() / "usr").string();
+    ASSERT_EQ(install("", into).exit_code, 0);
+    const fs::path dev = fs::path(into) / "bin/olvek-dev";
+    fs::remove(dev);
+    std::ofstream(dev) << bytes;
+    const support::Result r = uninstall("", into);
+    EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_EQ(contents(dev), bytes);
+    EXPECT_NE(r.err.find("olvek-dev has changed since the install; left alone"), std::string::npos)
+        << r.err;
+  }
+}
+
+// The SHA-256 of `bytes`, as CMake computes it.
+std::string sha256(const std::string& bytes, const fs::path& scratch) {
+  std::ofstream(scratch, std::ios::trunc) << bytes;
+  const support::Result r = cmake({"-E", "sha256sum", scratch.string()}, "");
+  return r.out.substr(0, r.out.find(' '));
+}
+
+// A manifest written before a fingerprint named its kind holds the bare SHA-256 of a file's
+// bytes or of "link <target>": it is still read, and the files it lists are removed.
+TEST(PackageInstall, ReadsAManifestOfTheEarlierForm) {
+  const support::TempDir top;
+  const std::string into = (top.path() / "usr").string();
+  ASSERT_EQ(install("", into).exit_code, 0);
+  const fs::path file = manifest_file("", into);
+  std::string text = "# Installed with DESTDIR= into " + into + "\n";
+  for (const Installed& installed_file : installed) {
+    const fs::path path = fs::path(into) / installed_file.path;
+    const std::string bytes =
+        installed_file.link.empty() ? contents(path) : "link " + installed_file.link;
+    text += sha256(bytes, top.path() / "scratch") + " " + path.string() + "\n";
+  }
+  std::ofstream(file, std::ios::trunc) << text;
+
+  const support::Result r = uninstall("", into);
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_EQ(r.err, "");
+  expect_all_removed(into);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // Signals during an installation, raised at a moment of the write phase in a child process: the
 // temporary file goes with the process, which ends by the signal; an ignored signal stays
-// ignored; the handlers stand only around the write phase.
+// ignored; the handlers stand only around the write phase. A file size limit (ulimit -f) met
+// while writing sends SIGXFSZ itself, and leaves no cut-off copy.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <cstring>
@@ -18,7 +20,8 @@ namespace {
 
 using skill::Moment;
 
-constexpr int cleaned_up[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int cleaned_up[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,   SIGUSR1,
+                              SIGUSR2, SIGALRM, SIGXFSZ, SIGVTALRM, SIGPROF};
 
 // Every entry below `dir`, by relative path, one a line.
 std::string listing(const fs::path& dir) {
@@ -91,12 +94,49 @@ TEST(InstallSignal, SignalIgnoredBeforeStaysIgnored) {
   }
 }
 
+// Room for the first file and all but the last byte of the second ("study skill\n"), so the
+// second is cut off by the limit partway through.
+constexpr rlim_t size_limit = 11;
+
+void limit_file_size() {
+  const struct rlimit limit{size_limit, size_limit};
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+TEST(InstallSignal, FileSizeLimitEndsTheProcessWithoutACutOffCopy) {
+  support::TempDir temp;
+  const support::ChildEnd end = support::run_in_child([&](int) {
+    set_action(SIGXFSZ, SIG_DFL);
+    limit_file_size();
+    return skill::install(temp.path().string(), files, false) ? 0 : 1;
+  });
+  EXPECT_TRUE(WIFSIGNALED(end.status)) << "status " << end.status;
+  EXPECT_EQ(WTERMSIG(end.status), SIGXFSZ);
+  EXPECT_EQ(listing(temp.path()), "main\nmain/SKILL.md\nstudy\n");
+}
+
+// With SIGXFSZ ignored the write fails instead, and the failure removes the copy as well.
+TEST(InstallSignal, FileSizeLimitWithTheSignalIgnoredFailsWithoutACutOffCopy) {
+  support::TempDir temp;
+  const std::string report = in_child([&] {
+    set_action(SIGXFSZ, SIG_IGN);
+    limit_file_size();
+    const auto result = skill::install(temp.path().string(), files, false);
+    return std::string(result ? "written" : result.error().code) +
+           (action_of(SIGXFSZ) == SIG_IGN ? ", still ignored" : ", no longer ignored");
+  });
+  EXPECT_EQ(report, "io_error, still ignored");
+  EXPECT_EQ(listing(temp.path()), "main\nmain/SKILL.md\nstudy\n");
+}
+
 void callers_own(int) {}
 
-// Which of the three signals have the action they were given: "given", or "changed".
-std::string actions(void (*const given[3])(int)) {
+constexpr std::size_t signal_count = std::size(cleaned_up);
+
+// Which of the signals have the action they were given: "given", or "changed".
+std::string actions(void (*const given[signal_count])(int)) {
   std::string text;
-  for (int i = 0; i < 3; ++i) {
+  for (std::size_t i = 0; i < signal_count; ++i) {
     text += std::string(i == 0 ? "" : " ") +
             (action_of(cleaned_up[i]) == given[i] ? "given" : "changed");
   }
@@ -107,8 +147,11 @@ TEST(InstallSignal, HandlersStandOnlyAroundTheWritePhase) {
   support::TempDir temp;
   put(temp.path() / "main/SKILL.md", "main skill\n");  // compared, in the check phase
   const std::string report = in_child([&] {
-    void (*const given[3])(int) = {SIG_DFL, callers_own, SIG_DFL};
-    for (int i = 0; i < 3; ++i) set_action(cleaned_up[i], given[i]);
+    void (*given[signal_count])(int) = {};
+    for (std::size_t i = 0; i < signal_count; ++i) {
+      given[i] = i % 2 == 0 ? SIG_DFL : callers_own;
+      set_action(cleaned_up[i], given[i]);
+    }
     std::string seen;
     const auto result =
         skill::install(temp.path().string(), files, false, [&](Moment moment, const std::string&) {
@@ -117,11 +160,13 @@ TEST(InstallSignal, HandlersStandOnlyAroundTheWritePhase) {
         });
     return seen + (result ? "after: " : "failed: ") + actions(given) + "\n";
   });
-  EXPECT_EQ(report,
-            "check: given given given\n"
-            "write: changed changed changed\n"
-            "write: changed changed changed\n"
-            "after: given given given\n");
+  const auto all = [](const std::string& word) {
+    std::string text;
+    for (std::size_t i = 0; i < signal_count; ++i) text += (i == 0 ? "" : " ") + word;
+    return text + "\n";
+  };
+  EXPECT_EQ(report, "check: " + all("given") + "write: " + all("changed") +
+                        "write: " + all("changed") + "after: " + all("given"));
 }
 
 }  // namespace

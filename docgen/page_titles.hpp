@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string_view>
+
+namespace docgen {
+
+// What the completions run to offer page titles, in the tools every Mac has: sh and awk.
+
+// An awk program (for LC_ALL=C, so that it works on bytes in any awk) that reads one JSON result
+// and prints the titles of its pages (`pages[].title`) or hits (`hits[].page.title`), one a
+// line, every escape decoded to UTF-8. A title holding a control character is left out, and a
+// document that isn't whole JSON gives nothing. With the variable quote set to 1, each line is
+// the title, a tab and the title with a backslash before each character bash would read as
+// more than itself. It holds no single quote, so a shell can quote it whole.
+std::string_view titles_awk();
+
+// A sh script that runs its arguments with stdin and stderr turned away, and ends them after
+// 0.3 seconds: an app that is stuck or gone costs a Tab no more, however long the tool would
+// wait. It holds no single quote or backslash.
+std::string_view bounded_run_sh();
+
+}  // namespace docgen
