@@ -9,13 +9,17 @@ build=${1:-build/bench}
 cmake --preset bench -B "$build" >/dev/null
 cmake --build "$build" -j "${JOBS:-4}" >/dev/null
 
-olvek="$build/src/olvek"
+dir=$(mktemp -d /tmp/olvek-bench-XXXXXX)
+# The programs timed run from copies, as an installed program is one: here the same bytes as the
+# linker wrote them took about five more page faults at each start than a copy (39 against 34
+# for --help), and 1.10-1.12x the time of a small call.
+cp "$build/src/olvek" "$build/bench/olvek_floor" "$build/bench/olvek_noop" "$dir/"
+olvek="$dir/olvek"
+floor="$dir/olvek_floor"
+noop="$dir/olvek_noop"
 app="$build/bench/olvek_canned_app"
-floor="$build/bench/olvek_floor"
-noop="$build/bench/olvek_noop"
 pairs="$build/bench/olvek_pairs"
 
-dir=$(mktemp -d /tmp/olvek-bench-XXXXXX)
 sock="$dir/s.sock"
 app_pid=
 cleanup() {
