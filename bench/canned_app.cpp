@@ -1,6 +1,7 @@
 // A stand-in app for benchmarks: on every connection it answers the greeting, then answers the
 // one request with the same result, prepared once.
-// Usage: olvek_canned_app SOCKET status | SOCKET search MEGABYTES | SOCKET nested MEGABYTES
+// Usage: olvek_canned_app SOCKET status | SOCKET search SIZE | SOCKET nested SIZE, where SIZE
+// is in MiB, or in KiB with a K after it (16K: a typical search reply).
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -60,7 +61,9 @@ bool result_of(int argc, char** argv, std::string& result) {
     return true;
   }
   if ((kind == "search" || kind == "nested") && argc == 4) {
-    const std::size_t bytes = std::strtoull(argv[3], nullptr, 10) << 20;
+    char* unit = nullptr;
+    const std::size_t size = std::strtoull(argv[3], &unit, 10);
+    const std::size_t bytes = std::string_view(unit) == "K" ? size << 10 : size << 20;
     result = kind == "search" ? search_result(bytes) : nested_result(bytes);
     return true;
   }
@@ -109,8 +112,8 @@ int main(int argc, char** argv) {
   std::string result;
   if (!result_of(argc, argv, result)) {
     std::fputs(
-        "usage: olvek_canned_app SOCKET status | SOCKET search MEGABYTES | "
-        "SOCKET nested MEGABYTES\n",
+        "usage: olvek_canned_app SOCKET status | SOCKET search SIZE | SOCKET nested SIZE "
+        "(MiB, or KiB as 16K)\n",
         stderr);
     return 2;
   }

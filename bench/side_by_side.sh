@@ -9,13 +9,17 @@ build=${1:-build/bench}
 cmake --preset bench -B "$build" >/dev/null
 cmake --build "$build" -j "${JOBS:-4}" >/dev/null
 
-olvek="$build/src/olvek"
+dir=$(mktemp -d /tmp/olvek-bench-XXXXXX)
+# The programs timed run from copies, as an installed program is one: here the same bytes as the
+# linker wrote them took about five more page faults at each start than a copy (39 against 34
+# for --help), and 1.10-1.12x the time of a small call.
+cp "$build/src/olvek" "$build/bench/olvek_floor" "$build/bench/olvek_noop" "$dir/"
+olvek="$dir/olvek"
+floor="$dir/olvek_floor"
+noop="$dir/olvek_noop"
 app="$build/bench/olvek_canned_app"
-floor="$build/bench/olvek_floor"
-noop="$build/bench/olvek_noop"
 pairs="$build/bench/olvek_pairs"
 
-dir=$(mktemp -d /tmp/olvek-bench-XXXXXX)
 sock="$dir/s.sock"
 app_pid=
 cleanup() {
@@ -67,12 +71,15 @@ cpu=$(awk -F': *' '/^model name/ { print $2; exit }' /proc/cpuinfo 2>/dev/null |
 [ -n "$cpu" ] || cpu=$(sysctl -n machdep.cpu.brand_string 2>/dev/null || echo "CPU model unknown")
 load() { uptime | sed 's/.*load averages*: *//'; }
 echo "Machine: $cores cores, $cpu; load average $(load) at the start"
-# Each scenario runs on all cores, then pinned to two cores where taskset can pin to cores 0 and 1.
-two_cores=yes
-if ! command -v taskset >/dev/null || ! taskset -c 0,1 true 2>/dev/null; then
-  echo "No taskset that pins to cores 0 and 1 here: each scenario runs on all cores only."
-  two_cores=no
+# Each scenario runs on all the cores the script may use, then pinned to the first two of them
+# where taskset is present (started under taskset -c 9-14, that is 9 and 10).
+two_cores=no
+if command -v taskset >/dev/null; then
+  pair=$(taskset -cp $$ | sed 's/.*: *//' | tr ',' '\n' |
+    awk -F- '{ for (c = $1; c <= ($2 == "" ? $1 : $2); c++) print c }' | head -2 | paste -sd,)
+  case $pair in *,*) two_cores=yes ;; esac
 fi
+[ "$two_cores" = yes ] || echo "No taskset, or one core only, here: each scenario runs on all cores only."
 echo
 
 printf '| %-25s | %5s | %5s | %6s | %10s | %10s | %11s | %11s | %8s |\n' scenario cores pairs \
@@ -98,14 +105,23 @@ measure() {
 row() {
   measure "$1" "$cores" "$2" "$3"
   [ "$two_cores" = no ] \
-    || (taskset -cp 0,1 "$(exec sh -c 'echo "$PPID"')" >/dev/null && measure "$1" 2 "$2" "$3")
+    || (taskset -cp "$pair" "$(exec sh -c 'echo "$PPID"')" >/dev/null && measure "$1" 2 "$2" "$3")
 }
 
+# The small calls are what agents make most, and a short run's median moves by up to 0.4x:
+# long runs of them.
 serve status
 floor_run=("$floor" "$sock" status) olvek_run=("$olvek" --socket "$sock" status)
-row status 400 0
+row status 1000 0
 floor_run=("$noop") olvek_run=("$olvek" --help)
-row "--help (floor: no-op)" 400 0
+row "--help (floor: no-op)" 1000 0
+# A typical search reply, read from a pipe as an agent reads it.
+serve search 16K
+same_output
+floor_run=("$floor" "$sock" search) olvek_run=("$olvek" --socket "$sock" --json search x)
+output=pipe
+row "search 16 KiB, json, pipe" 1000 0
+output=null
 
 search_row() {
   local mb=$1 mode=$2 count=$3

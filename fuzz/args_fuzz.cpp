@@ -1,5 +1,7 @@
-// Feeds argument lists to the early scan, the parser and the request params, as the program
-// does: the words, separated by NUL bytes as in an argument vector, are checked as UTF-8 first.
+// Feeds argument lists to the early scan, the parser, the request params and the request line,
+// as the program does: the words, separated by NUL bytes as in an argument vector, are checked
+// as UTF-8 first. The line must be what the JSON library writes for the same request, whether
+// the text is encoded where it lies or into a line of its own.
 #include <cstddef>
 #include <cstdint>
 #include <nlohmann/json.hpp>
@@ -12,6 +14,7 @@
 #include "args/parse.hpp"
 #include "arguments.hpp"
 #include "common.hpp"
+#include "rpc/wire.hpp"
 
 namespace {
 
@@ -25,6 +28,29 @@ std::vector<std::string> words_of(std::string_view input) {
     input.remove_prefix(end == std::string_view::npos ? input.size() : end + 1);
   }
   return words;
+}
+
+// The request line the JSON library writes for `params`, which it sorts by key.
+std::string library_line(std::string_view method, const std::vector<util::Member>& params) {
+  nlohmann::json object = nlohmann::json::object();
+  for (const auto& [key, value] : params) {
+    if (const auto* list = std::get_if<std::span<const std::string>>(&value)) {
+      object[std::string(key)] = std::vector<std::string>(list->begin(), list->end());
+    } else {
+      std::visit([&object, key](const auto& v) { object[std::string(key)] = v; }, value);
+    }
+  }
+  return nlohmann::json{{"id", 1}, {"jsonrpc", "2.0"}, {"method", method}, {"params", object}}
+             .dump() +
+         "\n";
+}
+
+// The text whose memory the program lets the line be written in, when the command has one.
+std::string* room_of(args::Invocation& invocation) {
+  auto& text = args::row(invocation.command).positionals == args::Positionals::ref_and_text
+                   ? invocation.text
+                   : invocation.arg;
+  return text ? &*text : nullptr;
 }
 
 }  // namespace
@@ -43,10 +69,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   if (const auto* run = std::get_if<args::Run>(&*parsed)) {
-    const nlohmann::json params = args::params(run->invocation);
-    check(params.is_object());
+    args::Invocation invocation = run->invocation;
+    std::string* room = room_of(invocation);
+    // Now and then no room past the text, so its line is one of its own.
+    if (room != nullptr && size % 2 == 0) room->reserve(room->size() + size);
+    const auto params = args::params(invocation);
+    const std::string_view method = args::name(invocation.command);
     // Writing the request throws on a string that is not UTF-8.
-    (void)params.dump();
+    const std::string expected = library_line(method, params);
+    auto request = rpc::Request::encode(method, params, room);
+    check(request.has_value() && request->line(1) == expected);
   }
   return 0;
 }

@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,7 +31,7 @@ void play(const Peer& peer, args::Command command, std::string_view bytes) {
   const util::Fd app = peer.answer(bytes);
   if (!session->hello()) return;
   std::optional<rpc::LineTape> line;
-  auto result = session->request(args::name(command), nlohmann::json::object(), &line);
+  auto result = session->request(args::name(command), {}, &line);
   if (!result) return;
   // A result nested past the limit comes without a tape, and is read on its own either way.
   if (!line) return;

@@ -1,7 +1,6 @@
 #include "app_command.hpp"
 
 #include <expected>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
@@ -24,15 +23,23 @@ std::optional<std::string>* dash_text(args::Invocation& invocation) {
   return row.positionals == args::Positionals::ref_and_text ? &invocation.text : &invocation.arg;
 }
 
-// The invocation with a text of exactly "-" replaced by what stdin holds.
-std::expected<args::Invocation, rpc::Failure> with_stdin_text(args::Invocation invocation,
-                                                              const Env& env, int in) {
+// Replaces a text of exactly "-" in `invocation` by what stdin holds.
+std::expected<void, rpc::Failure> fill_stdin_text(args::Invocation& invocation, const Env& env,
+                                                  int in) {
   std::optional<std::string>* text = dash_text(invocation);
-  if (text == nullptr || *text != "-") return invocation;
+  if (text == nullptr || *text != "-") return {};
   auto read = read_stdin_text(args::name(invocation.command), env.stdin_is_terminal, in);
   if (!read) return std::unexpected(std::move(read).error());
   **text = std::move(*read);
-  return invocation;
+  return {};
+}
+
+// The request line of `invocation`. A text that may come from stdin is encoded where it lies,
+// so the longest is never held twice; that text is then left empty.
+std::expected<rpc::Request, rpc::Failure> encode_request(args::Invocation& invocation) {
+  std::optional<std::string>* text = dash_text(invocation);
+  return rpc::Request::encode(args::name(invocation.command), args::params(invocation),
+                              text != nullptr && *text ? &**text : nullptr);
 }
 
 // Greets the app and sends the one request; given `tape`, the reply line's tape is put there.
@@ -75,20 +82,21 @@ void write_result(args::Command command, const rpc::ResultText& result,
 
 }  // namespace
 
-int run_app_command(const args::Invocation& invocation, const args::GlobalFlags& flags,
-                    const Env& env, int in, const Reporting& reporting) {
+int run_app_command(args::Invocation invocation, const args::GlobalFlags& flags, const Env& env,
+                    int in, const Reporting& reporting) {
   const auto socket = resolve_socket(flags, env);
   if (!socket) return fail(socket.error(), reporting);
-  const auto filled = with_stdin_text(invocation, env, in);
-  if (!filled) return fail(filled.error(), reporting);
+  if (auto filled = fill_stdin_text(invocation, env, in); !filled) {
+    return fail(filled.error(), reporting);
+  }
   // Encoded before connecting, so the app never waits on the tool.
-  auto request = rpc::Request::encode(args::name(filled->command), args::params(*filled));
+  auto request = encode_request(invocation);
   if (!request) return fail(request.error(), reporting);
   // For text, the reply line is put on a tape by the pass that checks it, so the result is not
   // read twice.
   std::optional<rpc::LineTape> tape;
   auto result = ask_app(*socket, *request, env, reporting.json ? nullptr : &tape);
   if (!result) return fail(result.error(), reporting);
-  write_result(filled->command, *result, std::move(tape), reporting);
+  write_result(invocation.command, *result, std::move(tape), reporting);
   return 0;
 }

@@ -6,5 +6,5 @@
 
 // One of the eleven app commands: locate the socket, read "-" from stdin, greet the app, send
 // the request and write its result. Returns the exit code.
-int run_app_command(const args::Invocation& invocation, const args::GlobalFlags& flags,
-                    const Env& env, int in, const Reporting& reporting);
+int run_app_command(args::Invocation invocation, const args::GlobalFlags& flags, const Env& env,
+                    int in, const Reporting& reporting);

@@ -1,5 +1,6 @@
 #include "run.hpp"
 
+#include <utility>
 #include <variant>
 
 #include "app_command.hpp"
@@ -58,7 +59,7 @@ int run(const Arguments& arguments, const Env& env, int in, const Reporting& rep
   const args::GlobalFlags flags = args::global(arguments.words);
   if (std::holds_alternative<args::Version>(*parsed)) return run_version(flags, env, reporting);
 
-  const args::Invocation& invocation = std::get<args::Run>(*parsed).invocation;
+  args::Invocation& invocation = std::get<args::Run>(*parsed).invocation;
   if (invocation.command == args::Command::Skill) return run_skill(invocation, env, reporting);
-  return run_app_command(invocation, flags, env, in, reporting);
+  return run_app_command(std::move(invocation), flags, env, in, reporting);
 }

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 
@@ -15,22 +16,45 @@ rpc::Failure unreadable(const std::string& error) {
   return {"usage", "Couldn't read stdin: " + error + ".", "Pass the text as UTF-8."};
 }
 
-// Reads descriptor `in` to its end, but no further than the longest text taken.
+// What a pipe holds at most on Linux and macOS: the room one read from a pipe fills.
+constexpr std::size_t ahead = 65536;
+
+// Writes a byte into each page of [data, data + size), so that a read into it takes no fault.
+// From a pipe, a read that faulted in its pages would hold up the writer, which refills the pipe
+// while these are touched instead.
+void touch_pages(char* data, std::size_t size) {
+  constexpr std::size_t page = 4096;
+  for (std::size_t at = 0; at < size; at += page) data[at] = 0;
+}
+
+// Reads descriptor `in` to its end, but no further than one byte past the longest text taken.
+// Each read goes straight into the text's free room, which doubles when full, so no byte is
+// copied on its way.
 std::expected<std::string, rpc::Failure> read_all(int in) {
+  constexpr std::size_t first = 65536;
   std::string text;
-  char buffer[65536];
   for (;;) {
-    const ssize_t n = ::read(in, buffer, sizeof buffer);
+    if (text.size() == text.capacity()) {
+      text.reserve(std::min(std::max(text.capacity() * 2, first), util::max_message_size + 1));
+    }
+    const std::size_t size = text.size();
+    ssize_t n = 0;
+    text.resize_and_overwrite(text.capacity(), [size, in, &n](char* data, std::size_t room) {
+      // Never more than one byte past the longest text, however large the room.
+      const std::size_t wanted = std::min(room, util::max_message_size + 1) - size;
+      touch_pages(data + size, std::min(wanted, ahead));
+      n = ::read(in, data + size, wanted);
+      return n > 0 ? size + static_cast<std::size_t>(n) : size;
+    });
     if (n == 0) return text;
     if (n < 0) {
       if (errno == EINTR) continue;
       return std::unexpected(unreadable(util::os_error_text(errno)));
     }
-    if (text.size() + static_cast<std::size_t>(n) > util::max_message_size) {
+    if (text.size() > util::max_message_size) {
       return std::unexpected(rpc::Failure{"usage", "The text on stdin is larger than 256 MiB.",
                                           "Pipe in a shorter text."});
     }
-    text.append(buffer, static_cast<std::size_t>(n));
   }
 }
 

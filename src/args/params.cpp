@@ -1,6 +1,6 @@
 #include "args/params.hpp"
 
-#include <nlohmann/json.hpp>
+#include <algorithm>
 
 #include "args/flags.hpp"
 
@@ -8,30 +8,34 @@ namespace args {
 namespace {
 
 // The flag's member, when the invocation gives the flag.
-void add_flag(nlohmann::json& p, const Flag& flag, const Opts& opts) {
+void add_flag(std::vector<util::Member>& p, const Flag& flag, const Opts& opts) {
   if (const auto* on = std::get_if<bool Opts::*>(&flag.field)) {
-    if (opts.**on) p[flag.request_key] = true;
+    if (opts.**on) p.push_back({flag.request_key, true});
   } else if (const auto* text = std::get_if<std::optional<std::string> Opts::*>(&flag.field)) {
-    if (opts.**text) p[flag.request_key] = *(opts.**text);
+    if (opts.**text) p.push_back({flag.request_key, std::string_view(*(opts.**text))});
   } else if (const auto& number =
                  opts.*std::get<std::optional<std::uint64_t> Opts::*>(flag.field)) {
-    p[flag.request_key] = *number;
+    p.push_back({flag.request_key, *number});
   }
+}
+
+std::string_view text_or_empty(const std::optional<std::string>& text) {
+  return text ? std::string_view(*text) : std::string_view();
 }
 
 }  // namespace
 
-nlohmann::json params(const Invocation& inv) {
-  nlohmann::json p = nlohmann::json::object();
+std::vector<util::Member> params(const Invocation& inv) {
+  std::vector<util::Member> p;
   const CommandRow& r = row(inv.command);
   switch (r.positionals) {
-    case Positionals::words: p[r.params_key] = inv.arg.value_or(""); break;
+    case Positionals::words: p.push_back({r.params_key, text_or_empty(inv.arg)}); break;
     case Positionals::ref_and_text:
-      p[r.params_key] = inv.arg.value_or("");
-      p[r.text_key] = inv.text.value_or("");
+      p.push_back({r.params_key, text_or_empty(inv.arg)});
+      p.push_back({r.text_key, text_or_empty(inv.text)});
       break;
     case Positionals::refs:
-      if (!inv.refs.empty()) p[r.params_key] = inv.refs;
+      if (!inv.refs.empty()) p.push_back({r.params_key, std::span<const std::string>(inv.refs)});
       break;
     case Positionals::none:
     case Positionals::skill_word: break;
@@ -39,6 +43,7 @@ nlohmann::json params(const Invocation& inv) {
   for (const Flag& flag : command_flags()) {
     if (!flag.request_key.empty()) add_flag(p, flag, inv.opts);
   }
+  std::ranges::sort(p, {}, &util::Member::key);
   return p;
 }
 

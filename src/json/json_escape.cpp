@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "util/word_scan.hpp"
+
 namespace json {
 namespace {
 
@@ -39,38 +41,89 @@ char* write_escape(char* out, char c) {
   return out;
 }
 
+bool plain(char c) { return widths[static_cast<unsigned char>(c)] == 1; }
+
+// The end of the run of bytes written as they are from `at` on, before `end`: eight at a time
+// while all eight are printable ASCII, else one at a time.
+const char* plain_until(const char* at, const char* end) {
+  for (;;) {
+    if (end - at >= 8) {
+      const std::size_t prefix = util::ascii_prefix<'"', '\\'>(at);
+      at += prefix;
+      if (prefix == 8) continue;
+    }
+    if (at == end || !plain(*at)) return at;
+    ++at;
+  }
+}
+
+// The start of the run of bytes written as they are that ends at `at`, after `begin`.
+const char* plain_from(const char* begin, const char* at) {
+  for (;;) {
+    if (at - begin >= 8 && util::ascii_prefix<'"', '\\'>(at - 8) == 8) {
+      at -= 8;
+      continue;
+    }
+    if (at == begin || !plain(at[-1])) return at;
+    --at;
+  }
+}
+
 }  // namespace
 
-// Both loops walk plain pointers over a plain table: texts here run to hundreds of megabytes.
+// The loops walk plain pointers over plain runs: texts here run to hundreds of megabytes.
 
 std::size_t escaped_size(std::string_view text, std::size_t limit) {
-  const std::uint8_t* const width = widths.data();
-  const auto* at = reinterpret_cast<const unsigned char*>(text.data());
-  const auto* const end = at + text.size();
+  const char* at = text.data();
+  const char* const end = at + text.size();
   std::size_t size = 0;
   // Counted a block at a time, so that a text far past the limit is not read to its end.
   constexpr std::size_t block = 4096;
   while (at != end && size <= limit) {
-    const auto* const stop = end - at > static_cast<std::ptrdiff_t>(block) ? at + block : end;
-    for (; at != stop; ++at) size += width[*at];
+    const char* const stop = end - at > static_cast<std::ptrdiff_t>(block) ? at + block : end;
+    while (at != stop) {
+      const char* const run_end = plain_until(at, stop);
+      size += static_cast<std::size_t>(run_end - at);
+      at = run_end;
+      if (at != stop) size += widths[static_cast<unsigned char>(*at++)];
+    }
   }
   return size;
 }
 
 char* write_escaped(char* out, std::string_view text) {
-  const std::uint8_t* const width = widths.data();
   const char* at = text.data();
   const char* const end = at + text.size();
   while (at != end) {
-    const char* const plain = at;
-    while (at != end && width[static_cast<unsigned char>(*at)] == 1) ++at;
-    const auto length = static_cast<std::size_t>(at - plain);
-    std::memcpy(out, plain, length);
+    const char* const run_end = plain_until(at, end);
+    const auto length = static_cast<std::size_t>(run_end - at);
+    std::memcpy(out, at, length);
     out += length;
+    at = run_end;
     if (at == end) break;
     out = write_escape(out, *at++);
   }
   return out;
+}
+
+char* write_escaped_before(char* end, std::string_view text, std::size_t size) {
+  // A text without escapes, the usual long one, only moves.
+  if (size == text.size()) return static_cast<char*>(std::memmove(end - size, text.data(), size));
+  const char* const begin = text.data();
+  const char* at = begin + text.size();
+  while (at != begin) {
+    const char* const plain_end = at;
+    at = plain_from(begin, at);
+    const auto length = static_cast<std::size_t>(plain_end - at);
+    end -= length;
+    std::memmove(end, at, length);
+    if (at == begin) break;
+    char escape[6];
+    const auto escape_size = static_cast<std::size_t>(write_escape(escape, *--at) - escape);
+    end -= escape_size;
+    std::memcpy(end, escape, escape_size);
+  }
+  return end;
 }
 
 }  // namespace json

@@ -7,6 +7,8 @@
 #include "json/json_reader.hpp"
 #include "json/json_scan.hpp"
 #include "json/reply.hpp"
+#include "json/unescape.hpp"
+#include "json/whole_number.hpp"
 #include "rpc/io_error.hpp"
 #include "util/utf8.hpp"
 
@@ -87,12 +89,30 @@ std::expected<ResultSpan, Failure> result_span(std::string_view line, std::uint6
   if (reply_id == members.end() || result == members.end()) {
     return std::unexpected(unreadable_reply());
   }
-  const auto id_value = json::parse_value(reply_id->second);
-  if (!id_value || !id_value->is_number_unsigned() || id_value->get<std::uint64_t>() != id) {
-    return std::unexpected(unreadable_reply());
-  }
+  if (json::whole_number(reply_id->second) != id) return std::unexpected(unreadable_reply());
   return ResultSpan{static_cast<std::size_t>(result->second.data() - line.data()),
                     result->second.size(), *scanned};
+}
+
+std::expected<Hello, Failure> read_hello(std::string_view result) {
+  // Any value within the depth limit reads: one that is not an object names no protocol.
+  json::Members members;
+  const auto depth =
+      json::scan_json(result, {.members = result.starts_with('{') ? &members : nullptr});
+  if (!depth || *depth > static_cast<std::size_t>(json::max_depth)) {
+    return std::unexpected(Failure{"internal", "Olvek sent an unreadable hello.", std::nullopt});
+  }
+  const auto protocol = members.find("protocol");
+  const std::uint64_t theirs =
+      protocol == members.end() ? 0 : json::whole_number(protocol->second).value_or(0);
+  if (theirs != our_protocol) return std::unexpected(mismatch(theirs));
+  const auto version = members.find("appVersion");
+  if (version == members.end() || !version->second.starts_with('"')) {
+    return Hello{"unknown", our_protocol};
+  }
+  Hello hello{{}, our_protocol};
+  json::append_unescaped(version->second.substr(1, version->second.size() - 2), hello.app_version);
+  return hello;
 }
 
 std::uint32_t node_at(const json::TapeNodes& nodes, std::size_t offset) {

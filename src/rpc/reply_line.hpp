@@ -5,6 +5,7 @@
 #include <expected>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "json/tape_nodes.hpp"
@@ -14,6 +15,12 @@ namespace rpc {
 
 // The protocol this tool speaks, as the greeting names it.
 inline constexpr std::uint64_t our_protocol = 1;
+
+// What the app says of itself in its answer to the greeting.
+struct Hello {
+  std::string app_version;
+  std::uint64_t protocol = 0;
+};
 
 // Where the result lies in a reply line, and the line's deepest nesting.
 struct ResultSpan {
@@ -33,6 +40,11 @@ struct LineTape {
 // included), or internal for a line that is not UTF-8, not JSON, or no reply to `id`.
 std::expected<ResultSpan, Failure> result_span(std::string_view line, std::uint64_t id,
                                                json::TapeNodes* tape);
+
+// What the greeting's result `result` (a value's text as result_span cuts it) says: the app's
+// version, "unknown" unless it is a string. Fails with internal when the result nests deeper than
+// json::max_depth, or protocol_mismatch unless it names our protocol.
+std::expected<Hello, Failure> read_hello(std::string_view result);
 
 // The index on `nodes`, the tape of a reply line, of the top-level member's value that starts
 // at `offset`: the result, where the later of duplicates is the one whose text was taken.

@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
-#include <nlohmann/json.hpp>
 #include <utility>
 
 #include "json/json_reader.hpp"
@@ -40,29 +39,34 @@ Session::Session(util::Fd reader, util::Fd writer, std::chrono::nanoseconds each
       m_reader(std::move(reader)) {}
 
 std::expected<Hello, Failure> Session::hello() {
-  auto text = request("hello", {{"protocol", our_protocol}});
-  if (!text) return std::unexpected(std::move(text).error());
-  const auto result = json::parse_value(text->view());
-  if (!result) {
-    return std::unexpected(Failure{"internal", "Olvek sent an unreadable hello.", std::nullopt});
-  }
-  const nlohmann::json& protocol = member(*result, "protocol");
-  const std::uint64_t theirs = protocol.is_number_unsigned() ? protocol.get<std::uint64_t>() : 0;
-  if (theirs != our_protocol) return std::unexpected(mismatch(theirs));
-  const nlohmann::json& version = member(*result, "appVersion");
-  return Hello{version.is_string() ? version.get<std::string>() : "unknown", our_protocol};
+  const util::Member greeting[] = {{"protocol", our_protocol}};
+  auto request = Request::encode("hello", greeting);
+  if (!request) return std::unexpected(std::move(request).error());
+  const auto reply = exchange(*request, nullptr);
+  if (!reply) return std::unexpected(reply.error());
+  auto hello = read_hello({m_store.data() + reply->result.offset, reply->result.size});
+  // What followed the line stays for the next reply, in the same store.
+  m_store.drop_front(reply->line_size);
+  return hello;
 }
 
 std::expected<ResultText, Failure> Session::request(std::string_view method,
-                                                    const nlohmann::json& params,
+                                                    std::initializer_list<util::Member> params,
                                                     std::optional<LineTape>* tape) {
-  auto encoded = Request::encode(method, params);
+  auto encoded = Request::encode(method, std::span(params.begin(), params.size()));
   if (!encoded) return std::unexpected(std::move(encoded).error());
   return request(*encoded, tape);
 }
 
 std::expected<ResultText, Failure> Session::request(Request& request,
                                                     std::optional<LineTape>* tape) {
+  const auto reply = exchange(request, tape);
+  if (!reply) return std::unexpected(reply.error());
+  return take_result(reply->result.offset, reply->result.size, reply->line_size);
+}
+
+std::expected<Session::Reply, Failure> Session::exchange(Request& request,
+                                                         std::optional<LineTape>* tape) {
   const std::uint64_t id = m_next_id++;
   std::expected<std::size_t, Failure> line;
   if (auto sent = write_all(request.line(id)); !sent) {
@@ -86,7 +90,7 @@ std::expected<ResultText, Failure> Session::request(Request& request,
     const std::uint32_t result = node_at(nodes, span->offset);
     *tape = LineTape{std::move(nodes), result};
   }
-  return take_result(span->offset, span->size, *line);
+  return Reply{*span, *line};
 }
 
 std::expected<std::size_t, Failure> Session::answer_before_close(IoError send_error) {

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <expected>
-#include <nlohmann/json_fwd.hpp>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,12 +18,6 @@
 #include "util/size_limit.hpp"
 
 namespace rpc {
-
-// What the app says of itself in its answer to the greeting.
-struct Hello {
-  std::string app_version;
-  std::uint64_t protocol = 0;
-};
 
 // How long a session waits: each single read or write, and connecting, at most `each_io`, and
 // everything from connecting to the last reply at most `whole`. Both positive.
@@ -40,8 +34,9 @@ class Session {
   // user or by root. Fails with app_unreachable, timeout or internal.
   static std::expected<Session, Failure> connect(std::string_view path, Timeouts timeouts);
 
-  // Greets the app (the first request) and checks that it speaks our protocol. Fails with
-  // protocol_mismatch or any failure of `request`.
+  // Greets the app (the first request) and checks that it speaks our protocol, reading the
+  // answer where it lies in the store the next reply goes to. Fails with protocol_mismatch or
+  // any failure of `request`.
   std::expected<Hello, Failure> hello();
 
   // Sends `request` with the next id and gives the exact text of the reply's result, inside the
@@ -54,7 +49,8 @@ class Session {
                                              std::optional<LineTape>* tape = nullptr);
 
   // The same for the request of `method` with `params`, encoded first; fails with usage too.
-  std::expected<ResultText, Failure> request(std::string_view method, const nlohmann::json& params,
+  std::expected<ResultText, Failure> request(std::string_view method,
+                                             std::initializer_list<util::Member> params,
                                              std::optional<LineTape>* tape = nullptr);
 
  private:
@@ -62,6 +58,15 @@ class Session {
 
   Session(util::Fd reader, util::Fd writer, std::chrono::nanoseconds each_io,
           Clock::time_point deadline);
+  // Where the result of a reply line at the front of the store lies, and the line's length.
+  struct Reply {
+    ResultSpan result;
+    std::size_t line_size;
+  };
+
+  // Sends `request` with the next id and checks its reply line, left at the front of the store;
+  // a refused line is dropped. Fails as `request`.
+  std::expected<Reply, Failure> exchange(Request& request, std::optional<LineTape>* tape);
   std::expected<void, IoError> write_all(std::string_view bytes);
   // The length of the reply line at the front of the store, its line feed included; 0 when the
   // stream ended before any byte. With `reset_ends`, a reset after some bytes ends the line.

@@ -1,10 +1,13 @@
 #include "rpc/wire.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
+#include <functional>
 #include <limits>
-#include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "json/json_escape.hpp"
 #include "util/size_limit.hpp"
@@ -15,103 +18,156 @@ namespace {
 constexpr std::string_view id_key = "{\"id\":";
 constexpr std::size_t id_room = id_key.size() + std::numeric_limits<std::uint64_t>::digits10 + 1;
 
-// Counts the bytes of an encoding until they pass the limit.
+// Counts the bytes of an encoding until they pass the limit, and finds where the text that is
+// already in place (if any) goes: the first string whose bytes are its bytes.
 class Counter {
  public:
-  explicit Counter(std::size_t limit) : m_limit(limit) {}
+  Counter(std::size_t limit, std::string_view placed) : m_limit(limit), m_placed(placed) {}
   void raw(std::string_view text) { m_size += text.size(); }
   void string(std::string_view text) {
-    m_size += 2 + json::escaped_size(text, m_limit - std::min(m_size, m_limit));
+    const std::size_t size = json::escaped_size(text, m_limit - std::min(m_size, m_limit));
+    if (is_placed(text)) {
+      m_placed_at = m_size + 1;
+      m_placed_size = size;
+    }
+    m_size += 2 + size;
   }
   bool full() const { return m_size > m_limit; }
   std::size_t size() const { return m_size; }
+  // The offset and the escaped size of the text in place, when the encoding has it.
+  std::size_t placed_at() const { return m_placed_at; }
+  std::size_t placed_size() const { return m_placed_size; }
+  bool has_placed() const { return m_placed_at != 0; }
 
  private:
+  bool is_placed(std::string_view text) const {
+    return m_placed_at == 0 && !text.empty() && text.data() == m_placed.data() &&
+           text.size() == m_placed.size();
+  }
+
   std::size_t m_limit;
+  std::string_view m_placed;
   std::size_t m_size = 0;
+  std::size_t m_placed_at = 0;
+  std::size_t m_placed_size = 0;
 };
 
-// Writes an encoding into room made for it.
+// Writes an encoding into room made for it. The text in place, if any, was written there
+// already: its `size` escaped bytes are stepped over.
 class Writer {
  public:
-  explicit Writer(char* out) : m_at(out) {}
+  explicit Writer(char* out, std::string_view placed = {}, std::size_t placed_size = 0)
+      : m_at(out), m_placed(placed), m_placed_size(placed_size) {}
   void raw(std::string_view text) {
     std::memcpy(m_at, text.data(), text.size());
     m_at += text.size();
   }
   void string(std::string_view text) {
     *m_at++ = '"';
-    m_at = json::write_escaped(m_at, text);
+    if (!m_placed.empty() && text.data() == m_placed.data() && text.size() == m_placed.size()) {
+      m_at += m_placed_size;
+      m_placed = {};
+    } else {
+      m_at = json::write_escaped(m_at, text);
+    }
     *m_at++ = '"';
   }
   bool full() const { return false; }
 
  private:
   char* m_at;
+  std::string_view m_placed;
+  std::size_t m_placed_size;
 };
 
-// Writes `value` compact to `sink`, stopping once the sink is full. Objects are kept sorted by
-// key (in byte order) by the library, so their members come out sorted at every depth.
+// The params members in the order written: sorted by key in byte order, the last of each key.
+std::vector<const util::Member*> written_members(std::span<const util::Member> params) {
+  std::vector<const util::Member*> order;
+  order.reserve(params.size());
+  for (const util::Member& member : params) order.push_back(&member);
+  // Members of one key keep the order given: they lie in one array, in that order.
+  std::ranges::sort(order, [](const util::Member* a, const util::Member* b) {
+    return a->key != b->key ? a->key < b->key : std::less<>()(a, b);
+  });
+  std::vector<const util::Member*> last;
+  last.reserve(order.size());
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    if (i + 1 == order.size() || order[i + 1]->key != order[i]->key) last.push_back(order[i]);
+  }
+  return last;
+}
+
 template <class Sink>
-void encode_value(const nlohmann::json& value, Sink& sink) {
-  if (value.is_object()) {
-    sink.raw("{");
-    bool first = true;
-    for (const auto& [key, member] : value.get_ref<const nlohmann::json::object_t&>()) {
-      if (sink.full()) return;
-      if (!first) sink.raw(",");
-      first = false;
-      sink.string(key);
-      sink.raw(":");
-      encode_value(member, sink);
-    }
-    sink.raw("}");
-  } else if (value.is_array()) {
+void encode_value(const util::Member::Value& value, Sink& sink) {
+  if (const auto* text = std::get_if<std::string_view>(&value)) {
+    sink.string(*text);
+  } else if (const auto* on = std::get_if<bool>(&value)) {
+    sink.raw(*on ? "true" : "false");
+  } else if (const auto* number = std::get_if<std::uint64_t>(&value)) {
+    char digits[std::numeric_limits<std::uint64_t>::digits10 + 1];
+    const auto written = std::to_chars(std::begin(digits), std::end(digits), *number);
+    sink.raw({digits, written.ptr});
+  } else {
     sink.raw("[");
     bool first = true;
-    for (const auto& element : value) {
+    for (const std::string& element : std::get<std::span<const std::string>>(value)) {
       if (sink.full()) return;
       if (!first) sink.raw(",");
       first = false;
-      encode_value(element, sink);
+      sink.string(element);
     }
     sink.raw("]");
-  } else if (value.is_string()) {
-    sink.string(value.get_ref<const std::string&>());
-  } else {
-    sink.raw(value.dump());  // a number, true, false or null: as the library writes it
   }
 }
 
-// The line from the comma after the id to its end.
+// The line from the comma after the id to its end, stopping once the sink is full.
 template <class Sink>
-void encode_rest(std::string_view method, const nlohmann::json& params, Sink& sink) {
+void encode_rest(std::string_view method, const std::vector<const util::Member*>& params,
+                 Sink& sink) {
   sink.raw(",\"jsonrpc\":\"2.0\",\"method\":");
   sink.string(method);
-  sink.raw(",\"params\":");
-  // A default-constructed value (what `{}` gives) is null; the request's params are an object.
-  if (params.is_null()) {
-    sink.raw("{}");
-  } else {
-    encode_value(params, sink);
+  sink.raw(",\"params\":{");
+  bool first = true;
+  for (const util::Member* member : params) {
+    if (sink.full()) return;
+    if (!first) sink.raw(",");
+    first = false;
+    sink.string(member->key);
+    sink.raw(":");
+    encode_value(member->value, sink);
   }
-  sink.raw("}\n");
+  sink.raw("}}\n");
 }
 
 }  // namespace
 
 std::expected<Request, Failure> Request::encode(std::string_view method,
-                                                const nlohmann::json& params) {
+                                                std::span<const util::Member> params,
+                                                std::string* room) {
+  const auto members = written_members(params);
+  const std::string_view placed = room != nullptr ? std::string_view(*room) : std::string_view();
   // The line feed is not counted.
-  Counter counter(util::max_message_size + 1 - id_room);
-  encode_rest(method, params, counter);
+  Counter counter(util::max_message_size + 1 - id_room, placed);
+  encode_rest(method, members, counter);
   if (counter.full()) {
     return std::unexpected(
         Failure{"usage", "The request would be larger than 256 MiB.", "Pipe in a shorter text."});
   }
-  std::string line(id_room + counter.size(), ' ');
+  const std::size_t size = id_room + counter.size();
+  if (counter.has_placed() && size <= room->capacity()) {
+    // Within its capacity the text stays where it is while the line grows around it.
+    room->resize(size);
+    char* const rest = room->data() + id_room;
+    const std::size_t placed_end = counter.placed_at() + counter.placed_size();
+    json::write_escaped_before(rest + placed_end, std::string_view(room->data(), placed.size()),
+                               counter.placed_size());
+    Writer writer(rest, placed, counter.placed_size());
+    encode_rest(method, members, writer);
+    return Request(std::exchange(*room, std::string()));
+  }
+  std::string line(size, ' ');
   Writer writer(line.data() + id_room);
-  encode_rest(method, params, writer);
+  encode_rest(method, members, writer);
   return Request(std::move(line));
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "args/parse.hpp"
@@ -9,11 +10,23 @@
 namespace args {
 namespace {
 
-// The params text of a command line, as it goes on the wire (sorted, compact).
+// The members as the JSON library holds an object of them.
+nlohmann::json object_of(const std::vector<util::Member>& members) {
+  nlohmann::json object = nlohmann::json::object();
+  for (const auto& [key, value] : members) {
+    std::visit([&object, key](const auto& v) { object[std::string(key)] = v; }, value);
+  }
+  return object;
+}
+
+// The params text of a command line, as it goes on the wire (sorted, compact), when the members
+// come sorted by key.
 std::string params_of(std::vector<std::string> words) {
   auto parsed = parse(words);
   if (!parsed) return "usage: " + parsed.error().message;
-  return params(std::get<Run>(*parsed).invocation).dump();
+  const auto members = params(std::get<Run>(*parsed).invocation);
+  if (!std::ranges::is_sorted(members, {}, &util::Member::key)) return "unsorted";
+  return object_of(members).dump();
 }
 
 TEST(Params, EveryCommandWithItsKeysSorted) {

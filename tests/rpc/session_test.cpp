@@ -178,6 +178,16 @@ TEST_F(SessionTest, GreetingChecksTheProtocol) {
       {R"({"protocol":1e0})", mismatched("0"), ""},
       {R"({"protocol":"1"})", mismatched("0"), ""},
       {R"({"protocol":1e400})", mismatched("0"), ""},
+      {R"({"protocol":18446744073709551615})", mismatched("18446744073709551615"), ""},
+      {R"({"protocol":18446744073709551616})", mismatched("0"), ""},
+      {R"([1])", mismatched("0"), ""},
+      // The later of duplicate members counts.
+      {R"({"protocol":1,"protocol":2})", mismatched("2"), ""},
+      {R"({"protocol":2,"appVersion":"x","protocol":1,"appVersion":"y"})", std::nullopt, "y"},
+      {R"({"protocol":1,"appVersion":"a\u00e9\ud800\n"})", std::nullopt, "a\u00e9\ufffd\n"},
+      {R"({"\u0070rotocol":1,"x":)" + nested(126) + "}", std::nullopt, "unknown"},
+      {R"({"protocol":1,"x":)" + nested(127) + "}",
+       Failure{"internal", "Olvek sent an unreadable hello.", std::nullopt}, ""},
       {nested(200), Failure{"internal", "Olvek sent an unreadable hello.", std::nullopt}, ""},
   };
   for (const auto& c : cases) {
@@ -295,8 +305,7 @@ TEST_F(SessionTest, ReplyGivesTheExactResultTextOrTheAppsFailure) {
       ASSERT_TRUE(session);
       ASSERT_TRUE(session->hello());
       std::optional<LineTape> tape;
-      auto result =
-          session->request("status", nlohmann::json::object(), with_tape ? &tape : nullptr);
+      auto result = session->request("status", {}, with_tape ? &tape : nullptr);
       if (c.outcome) {
         ASSERT_TRUE(result) << result.error().message;
         EXPECT_EQ(*result, *c.outcome);
@@ -319,7 +328,7 @@ TEST_F(SessionTest, ReplyLinesOfAnyLengthAndInPieces) {
   auto session = connect();
   ASSERT_TRUE(session);
   ASSERT_TRUE(session->hello());
-  auto result = session->request("read", nlohmann::json::object());
+  auto result = session->request("read", {});
   ASSERT_TRUE(result) << result.error().message;
   EXPECT_EQ(*result, big);
 }
@@ -375,7 +384,7 @@ TEST_F(SessionTest, WriteToAClosedConnectionIsBrokenPipe) {
   ASSERT_TRUE(session);
   ASSERT_TRUE(session->hello());
   app().wait_closed();
-  auto result = session->request("status", nlohmann::json::object());
+  auto result = session->request("status", {});
   ASSERT_FALSE(result);
   expect_failure(result.error(), {"app_unreachable", closed, access});
 }
@@ -395,8 +404,8 @@ TEST_F(SessionTest, EveryRequestTakesTheNextIdEvenAfterAFailure) {
          FakeApp::read(), FakeApp::send(FakeApp::reply(2, "7"))});
   auto session = connect();
   ASSERT_TRUE(session);
-  EXPECT_FALSE(session->request("status", nlohmann::json::object()));
-  auto second = session->request("status", nlohmann::json::object());
+  EXPECT_FALSE(session->request("status", {}));
+  auto second = session->request("status", {});
   ASSERT_TRUE(second) << second.error().message;
   EXPECT_EQ(*second, "7");
   ASSERT_EQ(app().lines_read().size(), 2u);
@@ -422,7 +431,7 @@ TEST_F(SessionTest, DescriptorsAreClosedOnExecAndReleasedOnEveryRoad) {
     }
     EXPECT_GE(added, 2u);  // at least the session's reader and writer
     ASSERT_TRUE(session->hello());
-    ASSERT_TRUE(session->request("status", nlohmann::json::object()));
+    ASSERT_TRUE(session->request("status", {}));
   }
   for (auto script : {std::vector{FakeApp::stall()}, std::vector<FakeApp::Step>{}}) {
     serve(script);

@@ -3,47 +3,83 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <random>
+#include <variant>
+#include <vector>
 
 #include "expect_failure.hpp"
 #include "util/size_limit.hpp"
+#include "util/utf8.hpp"
 
 namespace rpc {
 namespace {
 
 using nlohmann::json;
+using util::Member;
 
 constexpr std::uint64_t longest_id = 18446744073709551615ULL;
 
 // The line of the request of `method` with `params`, sent with `id`; empty when it is refused.
-std::string request_line(std::uint64_t id, std::string_view method, const json& params) {
+std::string request_line(std::uint64_t id, std::string_view method,
+                         const std::vector<Member>& params) {
   auto request = Request::encode(method, params);
   EXPECT_TRUE(request) << request.error().message;
   return request ? std::string(request->line(id)) : std::string();
 }
 
+// The line the JSON library writes for the same request: the members assigned in turn to an
+// object, which keeps them sorted by key and the last of each key.
+std::string library_line(std::uint64_t id, std::string_view method,
+                         const std::vector<Member>& params) {
+  json object = json::object();
+  for (const auto& [key, value] : params) {
+    std::visit(
+        [&object, key](const auto& v) {
+          if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::span<const std::string>>) {
+            object[std::string(key)] = std::vector<std::string>(v.begin(), v.end());
+          } else {
+            object[std::string(key)] = v;
+          }
+        },
+        value);
+  }
+  const json request = {{"id", id}, {"jsonrpc", "2.0"}, {"method", method}, {"params", object}};
+  return request.dump() + "\n";
+}
+
 TEST(RequestLine, GreetingIsExact) {
-  EXPECT_EQ(request_line(1, "hello", {{"protocol", 1}}),
+  EXPECT_EQ(request_line(1, "hello", {{"protocol", std::uint64_t{1}}}),
             "{\"id\":1,\"jsonrpc\":\"2.0\",\"method\":\"hello\",\"params\":{\"protocol\":1}}\n");
 }
 
 TEST(RequestLine, ParamsAreAlwaysAnObject) {
-  const std::string empty = "{\"id\":2,\"jsonrpc\":\"2.0\",\"method\":\"status\",\"params\":{}}\n";
-  EXPECT_EQ(request_line(2, "status", json::object()), empty);
-  EXPECT_EQ(request_line(2, "status", {}), empty);
+  EXPECT_EQ(request_line(2, "status", {}),
+            "{\"id\":2,\"jsonrpc\":\"2.0\",\"method\":\"status\",\"params\":{}}\n");
 }
 
-TEST(RequestLine, SortsKeysAtEveryDepthInByteOrder) {
-  const json params = json::parse(R"({"zeta":{"b":[{"y":1,"x":2}],"a":true},"Zeta":0,"\u00e9":1})");
-  EXPECT_EQ(request_line(7, "search", params),
+TEST(RequestLine, SortsKeysInByteOrderAndWritesTheLastOfAKey) {
+  EXPECT_EQ(request_line(7, "search",
+                         {{"zeta", true},
+                          {"\u00e9", std::uint64_t{1}},
+                          {"Zeta", std::uint64_t{0}},
+                          {"zeta", "later"},
+                          {"a\"b", false}}),
             "{\"id\":7,\"jsonrpc\":\"2.0\",\"method\":\"search\",\"params\":"
-            "{\"Zeta\":0,\"zeta\":{\"a\":true,\"b\":[{\"x\":2,\"y\":1}]},\"\u00e9\":1}}\n");
+            "{\"Zeta\":0,\"a\\\"b\":false,\"zeta\":\"later\",\"\u00e9\":1}}\n");
 }
 
-TEST(RequestLine, WritesIntegersPlainly) {
-  const json params = {{"limit", 18446744073709551615ULL}, {"offset", -3}, {"zero", 0}};
-  EXPECT_EQ(request_line(longest_id, "m", params),
+TEST(RequestLine, WritesNumbersSwitchesAndListsPlainly) {
+  const std::vector<std::string> refs{"c41d9e07", "a\"b"};
+  EXPECT_EQ(request_line(longest_id, "m",
+                         {{"limit", longest_id},
+                          {"none", std::span<const std::string>()},
+                          {"off", false},
+                          {"on", true},
+                          {"targets", std::span<const std::string>(refs)},
+                          {"zero", std::uint64_t{0}}}),
             "{\"id\":18446744073709551615,\"jsonrpc\":\"2.0\",\"method\":\"m\",\"params\":"
-            "{\"limit\":18446744073709551615,\"offset\":-3,\"zero\":0}}\n");
+            "{\"limit\":18446744073709551615,\"none\":[],\"off\":false,\"on\":true,"
+            "\"targets\":[\"c41d9e07\",\"a\\\"b\"],\"zero\":0}}\n");
 }
 
 TEST(RequestLine, EscapesOnlyQuotesBackslashesAndControlCharacters) {
@@ -80,7 +116,7 @@ TEST(RequestLine, IllFormedUtf8PassesAsItIsNotThrown) {
 }
 
 TEST(RequestLine, TakesEachIdItIsSentWith) {
-  auto request = Request::encode("status", json::object());
+  auto request = Request::encode("status", {});
   ASSERT_TRUE(request);
   const std::string rest = ",\"jsonrpc\":\"2.0\",\"method\":\"status\",\"params\":{}}\n";
   EXPECT_EQ(request->line(longest_id), "{\"id\":18446744073709551615" + rest);
@@ -92,17 +128,117 @@ TEST(RequestLine, HoldsAtMostTheLongestMessageWhateverItsId) {
   // Control characters take six bytes each once escaped: a line at the limit from a sixth of it.
   const std::size_t empty = request_line(longest_id, "append", {{"text", ""}}).size() - 1;
   const std::size_t room = util::max_message_size - empty;
-  const std::string at_limit = std::string(room / 6, '\x01') + std::string(room % 6, 'a');
+  std::string at_limit = std::string(room / 6, '\x01') + std::string(room % 6, 'a');
   {
-    auto request = Request::encode("append", {{"text", at_limit}});
+    const Member text[] = {{"text", at_limit}};
+    auto request = Request::encode("append", text);
     ASSERT_TRUE(request) << request.error().message;
     EXPECT_EQ(request->line(longest_id).size(), util::max_message_size + 1);  // with its line feed
   }
-  for (const std::string& over : {at_limit + "a", "\"" + at_limit}) {
-    const auto request = Request::encode("append", {{"text", over}});
+  for (std::string over : {at_limit + "a", "\"" + at_limit}) {
+    const Member text[] = {{"text", over}};
+    const auto request = Request::encode("append", text, &over);
     ASSERT_FALSE(request);
     expect_failure(request.error(), {"usage", "The request would be larger than 256 MiB.",
                                      "Pipe in a shorter text."});
+  }
+}
+
+TEST(RequestLine, WritesALongTextWhereItLiesWhenTheLineFits) {
+  struct Case {
+    std::string text;
+    std::size_t capacity;  // reserved for the text before it is encoded
+    bool in_place;
+  };
+  const std::string plain(5000, 'w');
+  const std::string escapes = "\"q\"\n\x01 \u2192\\" + plain + "\t\x1f";
+  const Case cases[] = {
+      {plain, 6000, true},
+      {escapes, 6000, true},
+      {std::string(3000, '\n'), 6200, true},
+      {escapes, 0, false},  // no room past the text: a line of its own
+      {std::string(3000, '\n'), 6000, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 12) + ", " + std::to_string(c.capacity));
+    std::string room = c.text;
+    room.reserve(c.capacity);
+    const char* const memory = room.data();
+    const std::vector<Member> params{
+        {"under", "a1"}, {"page", "P\n"}, {"text", room}, {"zz", true}};
+    const std::string expected = library_line(3, "append", params);
+    auto request = Request::encode("append", params, &room);
+    ASSERT_TRUE(request);
+    const std::string_view line = request->line(3);
+    EXPECT_EQ(line, expected);
+    EXPECT_EQ(line.data() >= memory && line.data() < memory + c.capacity, c.in_place);
+    EXPECT_EQ(room.empty(), c.in_place);
+  }
+}
+
+// A string of code points drawn from what escaping tells apart: controls, the two escaped
+// characters, DEL, and characters of two, three and four bytes.
+std::string random_text(std::mt19937& random) {
+  static constexpr char32_t points[] = {0x00, 0x01, 0x08,   0x09,   0x0a,   0x0c,   0x0d,
+                                        0x1f, ' ',  '"',    '\\',   '/',    'a',    'Z',
+                                        0x7f, 0xe9, 0x2192, 0x2028, 0xfeff, 0x1f600};
+  std::string text;
+  const std::size_t length = random() % 24;
+  for (std::size_t i = 0; i < length; ++i) {
+    // Long plain runs too, which the escaper skips a word at a time.
+    if (random() % 8 == 0) {
+      text.append(random() % 40, 'p');
+      continue;
+    }
+    char out[4];
+    text.append(out, util::encode_utf8(points[random() % std::size(points)], out));
+  }
+  return text;
+}
+
+TEST(RequestLine, IsWhatTheJsonLibraryWritesForAnyParams) {
+  std::mt19937 random(29);
+  for (int round = 0; round < 3000; ++round) {
+    std::vector<std::string> texts;  // keys, strings and list elements, kept alive
+    std::vector<std::vector<std::string>> lists;
+    const std::size_t count = random() % 6;
+    texts.reserve(4 * count + 2);
+    lists.reserve(count);
+    std::vector<Member> params;
+    // Now and then the first text is one whose memory the line may be written in.
+    std::string room;
+    const bool with_room = random() % 2 == 0;
+    bool room_given = false;
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::string_view key =
+          texts.emplace_back(random() % 3 == 0 ? "k" : random_text(random));
+      switch (random() % 4) {
+        case 0:
+          if (with_room && !room_given) {
+            room_given = true;
+            room = random_text(random);
+            room.reserve(room.size() + random() % 200);
+            params.push_back({key, std::string_view(room)});
+          } else {
+            params.push_back({key, std::string_view(texts.emplace_back(random_text(random)))});
+          }
+          break;
+        case 1: params.push_back({key, random() % 2 == 0}); break;
+        case 2: params.push_back({key, std::uint64_t{random()} << (random() % 33)}); break;
+        default: {
+          auto& list = lists.emplace_back();
+          for (std::size_t n = random() % 4; n > 0; --n) list.push_back(random_text(random));
+          params.push_back({key, std::span<const std::string>(list)});
+        }
+      }
+    }
+    const std::string method = random_text(random);
+    const std::uint64_t id = random() % 1000;
+    const std::string expected = library_line(id, method, params);
+    SCOPED_TRACE(expected);
+    auto request = Request::encode(method, params, with_room ? &room : nullptr);
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->line(id), expected);
   }
 }
 

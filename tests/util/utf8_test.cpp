@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 namespace util {
 namespace {
@@ -17,6 +18,22 @@ TEST(Utf8, DecodesWhatItEncodes) {
     std::size_t at = 0;
     EXPECT_EQ(decode_utf8(text, at), cp);
     EXPECT_EQ(at, text.size());
+  }
+}
+
+TEST(Utf8, TellsEveryPlaceOfALongTextAlike) {
+  // ASCII is skipped eight bytes at a time: a sequence at any offset of a word is still read.
+  for (std::size_t at = 0; at <= 20; ++at) {
+    SCOPED_TRACE(at);
+    const std::string ascii(24, 'a');
+    const auto with = [&](std::string_view bytes) {
+      return ascii.substr(0, at) + std::string(bytes) + ascii.substr(at);
+    };
+    EXPECT_TRUE(utf8_valid(with("\xc3\xa9")));
+    EXPECT_TRUE(utf8_valid(with("\xf0\x9f\x98\x80")));
+    EXPECT_FALSE(utf8_valid(with("\xff")));
+    EXPECT_FALSE(utf8_valid(with("\xe2\x82")));
+    EXPECT_FALSE(utf8_valid(ascii.substr(0, at) + "\xe2\x82"));
   }
 }
 
