@@ -20,7 +20,7 @@ CONFIGURE = cmake --preset release --log-level=WARNING -DOLVEK_WERROR=$(WERROR) 
   -DCMAKE_TARGET_MESSAGES=OFF --no-warn-unused-cli >/dev/null
 BUILD = cmake --build --preset release -j $(JOBS)
 
-.PHONY: all deps configure build demo test format format-check test-asan install uninstall fuzz bench check-macos macos-release check-mac-userland dist clean
+.PHONY: all deps configure build demo test format format-check check-rules test-asan install uninstall fuzz bench check-macos macos-release check-mac-userland dist clean
 
 all: demo
 
@@ -65,6 +65,11 @@ format:
 format-check:
 	@scripts/install-deps format
 	@scripts/format --check
+
+# Every quoted include in src/, standin/ and docgen/ against ARCHITECTURE.md's table of what each
+# folder may include; fails naming each one that breaks it.
+check-rules:
+	@scripts/check-rules
 
 # Benchmarks, never part of the tests: each call side by side with a minimal C client.
 bench: deps

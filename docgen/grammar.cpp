@@ -1,5 +1,7 @@
 #include "docgen/grammar.hpp"
 
+#include <utility>
+
 #include "args/command.hpp"
 #include "args/help.hpp"
 #include "args/parse.hpp"
@@ -34,11 +36,17 @@ FlagDoc global_flag(const args::GlobalFlag& flag) {
       flag.with_dev_name,     std::string(flag.description)};
 }
 
-CommandDoc command(const args::CommandRow& row) {
+// Fails naming the command and the flag when one of its flags has no row in flags.cpp.
+std::expected<CommandDoc, std::string> command(const args::CommandRow& row) {
   CommandDoc doc{
       std::string(row.name), std::string(row.summary), std::string(row.help), {}, {}, false};
   for (const std::string_view name : row.flags) {
-    doc.flags.push_back(command_flag(*args::find_flag("--" + std::string(name))));
+    const args::Flag* flag = args::find_flag("--" + std::string(name));
+    if (!flag) {
+      return std::unexpected("the command " + std::string(row.name) + " accepts --" +
+                             std::string(name) + ", which has no row in src/args/flags.cpp");
+    }
+    doc.flags.push_back(command_flag(*flag));
   }
   if (row.positionals == args::Positionals::skill_word) doc.words = {"install"};
   doc.takes_arguments = args::takes_own_words(row);
@@ -67,8 +75,11 @@ std::expected<std::string, std::string> socket_path(bool dev) {
 
 std::expected<Grammar, std::string> grammar() {
   Grammar g;
-  for (std::size_t i = 0; i < args::command_count; ++i)
-    g.commands.push_back(command(args::row(static_cast<args::Command>(i))));
+  for (std::size_t i = 0; i < args::command_count; ++i) {
+    auto doc = command(args::row(static_cast<args::Command>(i)));
+    if (!doc) return std::unexpected(std::move(doc).error());
+    g.commands.push_back(std::move(*doc));
+  }
   for (const args::GlobalFlag& flag : args::global_flags())
     g.global_flags.push_back(global_flag(flag));
   g.help = help_parts();

@@ -55,7 +55,8 @@ inline constexpr const char* program_name = "olvek";
 inline constexpr const char* dev_program_name = "olvek-dev";
 
 // Everything the generated files say, taken from the tool's command and flag rows, help texts
-// and socket rules. Fails with a message when the socket rules give no path.
+// and socket rules. Fails with a message when a command's flag has no row, or the socket rules
+// give no path.
 std::expected<Grammar, std::string> grammar();
 
 }  // namespace docgen

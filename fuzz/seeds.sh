@@ -42,10 +42,12 @@ for file in "$out"/json_fuzz/*; do
 done
 printf '{"id":1,"result":%s}\n' '{"protocol":2}' >"$out/session_fuzz/mismatch"
 
-# The conversations that end in a result, for the tape, each for one of the eleven app commands
-# in turn (the first byte names it).
+# The conversations that end in a result, for the tape, each for one of the app commands in
+# turn (the first byte names it): every row of the command table but skill's, which never asks
+# the app.
+app_commands=$(grep -E '^ +\.command = Command::' src/args/command_rows.hpp | grep -vc 'Command::Skill,')
 command=0
 for file in "$out"/session_fuzz/result-*; do
   { printf "\\$(printf '%03o' "$command")"; cat "$file"; } >"$out/tape_fuzz/$(basename "$file")"
-  command=$(((command + 1) % 11))
+  command=$(((command + 1) % app_commands))
 done

@@ -21,7 +21,7 @@ namespace {
 using fuzz::check;
 using fuzz::Peer;
 
-// The eleven app commands: every command but skill, which never asks the app.
+// The app commands: every command but skill, which never asks the app.
 constexpr std::size_t app_commands = args::command_count - 1;
 
 void play(const Peer& peer, args::Command command, std::string_view bytes) {

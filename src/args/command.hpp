@@ -8,7 +8,7 @@
 
 namespace args {
 
-// The twelve commands, in the order the command list shows them.
+// The commands, in the order the command list shows them.
 enum class Command {
   Status,
   Search,
@@ -25,8 +25,8 @@ enum class Command {
 };
 
 // Skill stays last: a command added before it grows the count, so the checks of the row table
-// find its missing row; one added after it is a case the renderer's switch lacks, which the
-// compiler warns of.
+// find its missing row; one added after it is a case the renderer's switch lacks, which fails
+// the build.
 inline constexpr std::size_t command_count = static_cast<std::size_t>(Command::Skill) + 1;
 
 // What a command takes after its name.

@@ -81,6 +81,7 @@ TEST(Help, EachCommandNamesItsFlagsWithTheirPlaceholders) {
   const std::string_view flag_lines = help_parts().flag_lines;
   for (std::size_t i = 0; i < command_count; ++i) {
     const CommandRow& r = row(static_cast<Command>(i));
+    ASSERT_TRUE(entries.contains(r.name)) << r.name;
     const std::string& entry = entries.find(r.name)->second;
     for (const std::string_view name : r.flags) {
       const Flag* flag = find_flag("--" + std::string(name));

@@ -330,15 +330,16 @@ TEST(Global, ValueOfEveryFlagIsNeverAGlobalFlag) {
       EXPECT_FALSE(flags.dev);
       EXPECT_EQ(flags.format, Format::None);
 
-      const Flag& known = *find_flag(words[words.size() - 2]);
-      const auto* text = std::get_if<std::optional<std::string> Opts::*>(&known.field);
+      const Flag* known = find_flag(words[words.size() - 2]);
+      ASSERT_NE(known, nullptr);
+      const auto* text = std::get_if<std::optional<std::string> Opts::*>(&known->field);
       if (text == nullptr) {
         // A number flag takes the word too, and refuses it as no number.
         const auto refused = usage_of(words);
         ASSERT_TRUE(refused);
         EXPECT_EQ(refused->message, "--" + std::string(v.flag) +
                                         " needs a whole number of at least " +
-                                        std::to_string(known.minimum) + ", got \"" + word + "\".");
+                                        std::to_string(known->minimum) + ", got \"" + word + "\".");
       } else {
         EXPECT_EQ(invocation_of(words).opts.*(*text), word);
       }

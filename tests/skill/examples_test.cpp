@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "args/command.hpp"
 #include "args/parse.hpp"
 #include "skill/bundle.hpp"
 
@@ -79,6 +82,26 @@ TEST(SkillExamples, EveryOlvekCommandLineParses) {
     }
   }
   EXPECT_GT(checked, 0u);  // the extraction itself found the examples
+}
+
+// An agent learns the commands from the main skill, so each one the app answers is shown there
+// as a command line (skill itself needn't be: `olvek skill` prints this text).
+TEST(SkillExamples, MainSkillShowsEveryAppCommand) {
+  const auto files = skill::bundle();
+  const auto main_skill =
+      std::ranges::find(files, std::string_view("olvek/SKILL.md"), &skill::SkillFile::path);
+  ASSERT_NE(main_skill, files.end());
+  std::set<std::string, std::less<>> shown;
+  for (const std::string& text : code_texts(main_skill->text)) {
+    for (const Words& command : shell_commands(text)) {
+      if (command.size() >= 2 && command.front() == "olvek") shown.insert(command[1]);
+    }
+  }
+  for (std::size_t i = 0; i < args::command_count; ++i) {
+    const auto command = static_cast<args::Command>(i);
+    if (command == args::Command::Skill) continue;
+    EXPECT_TRUE(shown.contains(args::name(command))) << "olvek " << args::name(command);
+  }
 }
 
 }  // namespace
