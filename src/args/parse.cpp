@@ -55,9 +55,10 @@ struct Scan {
   Opts opts;
 };
 
-class Scanner {
+// Walks the words once, left to right: the command, each flag and its value, the other words.
+class ArgumentScanner {
  public:
-  explicit Scanner(std::span<const std::string> words) : m_words(words) {}
+  explicit ArgumentScanner(std::span<const std::string> words) : m_words(words) {}
 
   std::expected<Scan, Usage> scan() {
     bool flags_ended = false;
@@ -256,7 +257,7 @@ std::expected<Parsed, Usage> parse(std::span<const std::string> words) {
   if (words.empty()) return NoCommand{};
   if (auto early = early_answer(words)) return *early;
 
-  auto scan = Scanner(words).scan();
+  auto scan = ArgumentScanner(words).scan();
   if (!scan) return std::unexpected(std::move(scan).error());
   if (!scan->command) {
     if (scan->recorded.empty()) return NoCommand{};
