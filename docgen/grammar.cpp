@@ -46,11 +46,11 @@ CommandDoc command(const args::CommandRow& row) {
   return doc;
 }
 
-HelpParts help_parts() {
+HelpSections help_sections() {
   const args::HelpParts parts = args::help_parts();
-  HelpParts out{std::string(parts.examples),     std::string(parts.query_operators),
-                std::string(parts.flag_lines),   std::string(parts.exit_codes),
-                std::string(parts.exit_heading), {}};
+  HelpSections out{std::string(parts.examples),     std::string(parts.query_operators),
+                   std::string(parts.flag_lines),   std::string(parts.exit_codes),
+                   std::string(parts.exit_heading), {}};
   for (const std::string_view remark : parts.remarks) out.remarks.emplace_back(remark);
   return out;
 }
@@ -71,7 +71,7 @@ std::expected<Grammar, std::string> grammar() {
     g.commands.push_back(command(args::row(static_cast<args::Command>(i))));
   for (const args::GlobalFlag& flag : args::global_flags())
     g.global_flags.push_back(global_flag(flag));
-  g.help = help_parts();
+  g.help = help_sections();
   auto normal = socket_path(false);
   auto dev = socket_path(true);
   if (!normal || !dev) return std::unexpected(!normal ? normal.error() : dev.error());
