@@ -71,6 +71,8 @@ class Session {
   // The length of the reply line at the front of the store, its line feed included; 0 when the
   // stream ended before any byte. With `reset_ends`, a reset after some bytes ends the line.
   std::expected<std::size_t, Failure> read_line(bool reset_ends);
+  // Sends `line` and reads the reply line, which a refused send may still have.
+  std::expected<std::size_t, Failure> send_and_read(std::string_view line);
   // Reads more into the store; false at the end of the stream.
   std::expected<bool, IoError> fill();
   // Narrows the socket's time-out for `option` to what remains of the session's deadline, when
