@@ -13,9 +13,9 @@
   auto name = std::move(*name##_or_error)
 
 // Returns the error of the expected `expression`, if it failed; a value it holds is dropped.
-#define OLVEK_PASS_ERROR(expression)                                             \
-  do {                                                                           \
-    if (auto or_error = (expression); !or_error) {                               \
-      return std::unexpected(std::move(or_error).error());                       \
-    }                                                                            \
+#define OLVEK_PASS_ERROR(expression)                       \
+  do {                                                     \
+    if (auto or_error = (expression); !or_error) {         \
+      return std::unexpected(std::move(or_error).error()); \
+    }                                                      \
   } while (false)
