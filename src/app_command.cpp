@@ -25,8 +25,8 @@ std::optional<std::string>* dash_text(args::Invocation& invocation) {
 }
 
 // Replaces a text of exactly "-" in `invocation` by what stdin holds.
-std::expected<void, rpc::Failure> fill_stdin_text(args::Invocation& invocation, const Env& env,
-                                                  int in) {
+[[nodiscard]] std::expected<void, rpc::Failure> fill_stdin_text(args::Invocation& invocation,
+                                                                const Env& env, int in) {
   std::optional<std::string>* text = dash_text(invocation);
   if (text == nullptr || *text != "-") return {};
   OLVEK_TRY(read, read_stdin_text(args::name(invocation.command), env.stdin_is_terminal, in));
