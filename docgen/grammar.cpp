@@ -57,8 +57,8 @@ HelpSections help_sections() {
 
 // The socket paths the tool uses, for a home folder written as $HOME.
 std::expected<std::string, std::string> socket_path(bool dev) {
-  const Env env = make_env("$HOME", nullptr, false, false);
-  auto path = resolve_socket(args::GlobalFlags{std::nullopt, dev, args::Format::None}, env);
+  const driver::Env env = driver::make_env("$HOME", nullptr, false, false);
+  auto path = driver::resolve_socket(args::GlobalFlags{std::nullopt, dev, args::Format::None}, env);
   if (!path) return std::unexpected(path.error().message);
   return *path;
 }

@@ -14,6 +14,7 @@
 #include "text/render.hpp"
 #include "util/try.hpp"
 
+namespace driver {
 namespace {
 
 // The text that "-" stands for, where the command's row lets a text read stdin: the words
@@ -99,3 +100,5 @@ int run_app_command(args::Invocation invocation, const args::GlobalFlags& flags,
   write_result(invocation.command, *result, std::move(tape), reporting);
   return 0;
 }
+
+}  // namespace driver

@@ -11,6 +11,7 @@
 #include "util/try.hpp"
 #include "util/utf8.hpp"
 
+namespace driver {
 namespace {
 
 rpc::Failure unreadable(const std::string& error) {
@@ -99,3 +100,5 @@ std::expected<std::string, rpc::Failure> read_stdin_text(std::string_view comman
   }
   return text;
 }
+
+}  // namespace driver
