@@ -15,15 +15,13 @@
 #include "support/fake_app.hpp"
 #include "support/fake_app_fixture.hpp"
 #include "support/full_queue.hpp"
+#include "test_timeouts.hpp"
 
 namespace rpc {
 namespace {
 
 using namespace std::chrono_literals;
 using support::FakeApp;
-
-constexpr auto short_timeout = 200ms;
-constexpr Timeouts timeouts{short_timeout, 60s};
 
 void expect_timeout(const std::expected<Session, Failure>& session) {
   ASSERT_FALSE(session);
