@@ -54,19 +54,19 @@ std::expected<CommandDoc, std::string> command(const args::CommandRow& row) {
   return doc;
 }
 
-HelpParts help_parts() {
+HelpSections help_sections() {
   const args::HelpParts parts = args::help_parts();
-  HelpParts out{std::string(parts.examples),     std::string(parts.query_operators),
-                std::string(parts.flag_lines),   std::string(parts.exit_codes),
-                std::string(parts.exit_heading), {}};
+  HelpSections out{std::string(parts.examples),     std::string(parts.query_operators),
+                   std::string(parts.flag_lines),   std::string(parts.exit_codes),
+                   std::string(parts.exit_heading), {}};
   for (const std::string_view remark : parts.remarks) out.remarks.emplace_back(remark);
   return out;
 }
 
 // The socket paths the tool uses, for a home folder written as $HOME.
 std::expected<std::string, std::string> socket_path(bool dev) {
-  const Env env = make_env("$HOME", nullptr, false, false);
-  auto path = resolve_socket(args::GlobalFlags{std::nullopt, dev, args::Format::None}, env);
+  const driver::Env env = driver::make_env("$HOME", nullptr, false, false);
+  auto path = driver::resolve_socket(args::GlobalFlags{std::nullopt, dev, args::Format::None}, env);
   if (!path) return std::unexpected(path.error().message);
   return *path;
 }
@@ -82,7 +82,7 @@ std::expected<Grammar, std::string> grammar() {
   }
   for (const args::GlobalFlag& flag : args::global_flags())
     g.global_flags.push_back(global_flag(flag));
-  g.help = help_parts();
+  g.help = help_sections();
   auto normal = socket_path(false);
   auto dev = socket_path(true);
   if (!normal || !dev) return std::unexpected(!normal ? normal.error() : dev.error());

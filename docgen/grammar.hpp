@@ -33,7 +33,7 @@ struct CommandDoc {
 };
 
 // The help texts split into the parts a manual page shows apart.
-struct HelpParts {
+struct HelpSections {
   std::string examples;              // the example lines, without their heading
   std::string query_operators;       // the query operators and the paragraph on refs
   std::string flag_lines;            // the lines of "Flags for every command:", without the heading
@@ -45,7 +45,7 @@ struct HelpParts {
 struct Grammar {
   std::vector<CommandDoc> commands;   // in table order
   std::vector<FlagDoc> global_flags;  // accepted with every command and with none
-  HelpParts help;
+  HelpSections help;
   std::string default_socket;  // with $HOME standing for the home folder
   std::string dev_socket;
 };

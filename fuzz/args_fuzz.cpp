@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto words = words_of({reinterpret_cast<const char*>(data), size});
   std::vector<const char*> argv{"olvek"};
   for (const auto& word : words) argv.push_back(word.c_str());
-  const Arguments gathered = arguments(argv);
+  const driver::Arguments gathered = driver::arguments(argv);
   if (gathered.refusal) return 0;  // the program reports it and stops here
 
   (void)args::global(gathered.words);

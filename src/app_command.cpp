@@ -12,7 +12,9 @@
 #include "rpc/session.hpp"
 #include "stdin_text.hpp"
 #include "text/render.hpp"
+#include "util/try.hpp"
 
+namespace driver {
 namespace {
 
 // The text that "-" stands for, where the command's row lets a text read stdin: the words
@@ -24,13 +26,12 @@ std::optional<std::string>* dash_text(args::Invocation& invocation) {
 }
 
 // Replaces a text of exactly "-" in `invocation` by what stdin holds.
-std::expected<void, rpc::Failure> fill_stdin_text(args::Invocation& invocation, const Env& env,
-                                                  int in) {
+[[nodiscard]] std::expected<void, rpc::Failure> fill_stdin_text(args::Invocation& invocation,
+                                                                const Env& env, int in) {
   std::optional<std::string>* text = dash_text(invocation);
   if (text == nullptr || *text != "-") return {};
-  auto read = read_stdin_text(args::name(invocation.command), env.stdin_is_terminal, in);
-  if (!read) return std::unexpected(std::move(read).error());
-  **text = std::move(*read);
+  OLVEK_TRY(read, read_stdin_text(args::name(invocation.command), env.stdin_is_terminal, in));
+  **text = std::move(read);
   return {};
 }
 
@@ -47,10 +48,9 @@ std::expected<rpc::Request, rpc::Failure> encode_request(args::Invocation& invoc
 std::expected<rpc::ResultText, rpc::Failure> ask_app(const std::string& socket,
                                                      rpc::Request& request, const Env& env,
                                                      std::optional<rpc::LineTape>* tape) {
-  auto session = rpc::Session::connect(socket, {env.timeout, env.deadline});
-  if (!session) return std::unexpected(std::move(session).error());
-  if (auto hello = session->hello(); !hello) return std::unexpected(std::move(hello).error());
-  return session->request(request, tape);
+  OLVEK_TRY(session, rpc::Session::connect(socket, {env.timeout, env.deadline}));
+  OLVEK_PASS_ERROR(session.hello());
+  return session.request(request, tape);
 }
 
 // The result read from the tape of its reply line, or on its own when it came without one.
@@ -100,3 +100,5 @@ int run_app_command(args::Invocation invocation, const args::GlobalFlags& flags,
   write_result(invocation.command, *result, std::move(tape), reporting);
   return 0;
 }
+
+}  // namespace driver

@@ -4,6 +4,7 @@
 
 #include "util/utf8.hpp"
 
+namespace driver {
 namespace {
 
 std::string_view last_component(std::string_view path) {
@@ -33,3 +34,5 @@ Arguments arguments(std::span<const char* const> argv) {
   }
   return result;
 }
+
+}  // namespace driver

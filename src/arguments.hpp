@@ -7,6 +7,8 @@
 
 #include "args/parse.hpp"
 
+namespace driver {
+
 // The argument list of one run, as main gathers it from the raw argument vector.
 struct Arguments {
   std::vector<std::string> words;      // after the program path; "--dev" first for olvek-dev
@@ -15,3 +17,5 @@ struct Arguments {
 
 // `argv` is the raw vector, program path first (possibly missing).
 Arguments arguments(std::span<const char* const> argv);
+
+}  // namespace driver

@@ -3,6 +3,8 @@
 #include "util/path.hpp"
 #include "util/utf8.hpp"
 
+namespace driver {
+
 Env make_env(const char* home, const char* socket, bool stdout_is_terminal,
              bool stdin_is_terminal) {
   Env env;
@@ -15,3 +17,5 @@ Env make_env(const char* home, const char* socket, bool stdout_is_terminal,
   env.stdin_is_terminal = stdin_is_terminal;
   return env;
 }
+
+}  // namespace driver

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+namespace driver {
+
 // What the process was started with. Built once by main; everything else only reads it.
 struct Env {
   std::optional<std::string> data_dir;  // $HOME/Library/Application Support, when HOME is UTF-8
@@ -19,3 +21,5 @@ struct Env {
 
 // `home` and `socket` are the raw variables (null when unset).
 Env make_env(const char* home, const char* socket, bool stdout_is_terminal, bool stdin_is_terminal);
+
+}  // namespace driver

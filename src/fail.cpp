@@ -5,6 +5,8 @@
 #include "json_text.hpp"
 #include "text/visible.hpp"
 
+namespace driver {
+
 int fail(const rpc::Failure& failure, const Reporting& reporting) {
   if (reporting.json) {
     std::vector<std::pair<std::string_view, std::string>> members{
@@ -22,3 +24,5 @@ int fail(const rpc::Failure& failure, const Reporting& reporting) {
   reporting.err.flush();
   return rpc::exit_code(failure.code);
 }
+
+}  // namespace driver

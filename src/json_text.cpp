@@ -4,6 +4,8 @@
 
 #include "json/json_escape.hpp"
 
+namespace driver {
+
 std::string quote(std::string_view text) {
   constexpr std::size_t no_limit = std::numeric_limits<std::size_t>::max();
   std::string out(json::escaped_size(text, no_limit) + 2, '"');
@@ -22,3 +24,5 @@ std::string obj(const std::vector<std::pair<std::string_view, std::string>>& mem
   out += '}';
   return out;
 }
+
+}  // namespace driver

@@ -7,6 +7,7 @@
 
 #include "fail.hpp"
 
+namespace driver {
 namespace {
 
 std::optional<Reporting> on_terminate;
@@ -46,3 +47,5 @@ void report_on_terminate(const Reporting& reporting) {
   on_terminate.emplace(reporting);
   std::set_terminate(report_and_end);
 }
+
+}  // namespace driver

@@ -11,6 +11,8 @@
 
 #include "util/os_error.hpp"
 
+namespace driver {
+
 OutputCalls system_output_calls() {
   return {[](int fd, const char* bytes, std::size_t size) { return ::write(fd, bytes, size); },
           [](pollfd& ready) { return ::poll(&ready, 1, -1); },
@@ -70,3 +72,5 @@ rpc::Failure output_failure(int error) {
   return {"internal", "Couldn't write the output: " + util::os_error_text(error) + ".",
           std::nullopt};
 }
+
+}  // namespace driver

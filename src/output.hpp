@@ -10,6 +10,8 @@
 #include "rpc/failure.hpp"
 #include "writer.hpp"
 
+namespace driver {
+
 // The calls an Output makes on its descriptor, apart from it so that a test can play a
 // descriptor that poll can't wait on.
 struct OutputCalls {
@@ -61,3 +63,5 @@ class Output final : public Writer {
 // The failure of a run whose output could not be written: internal, "Couldn't write the output:
 // {error}.".
 rpc::Failure output_failure(int error);
+
+}  // namespace driver

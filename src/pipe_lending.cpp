@@ -8,6 +8,8 @@
 
 #include "output.hpp"
 
+namespace driver {
+
 void write_result_bytes(const rpc::ResultText& result, Writer& out) {
   std::string_view rest = result.view();
   // A result the Output holds back goes out with its line feed in one write, fewer calls than
@@ -48,3 +50,5 @@ std::size_t lend_to_pipe([[maybe_unused]] int fd, [[maybe_unused]] const rpc::Re
   return 0;  // macOS has no vmsplice: the result is written
 #endif
 }
+
+}  // namespace driver

@@ -5,6 +5,8 @@
 #include "rpc/session.hpp"
 #include "writer.hpp"
 
+namespace driver {
+
 // Writes the bytes of `result` to `out`. When `out` writes to a pipe (Linux) and the result is
 // longer than an Output holds back, the result's pages are lent to the pipe instead of copied
 // into it; what the pipe did not take is then written as ever, and that write meets whatever
@@ -15,3 +17,5 @@ void write_result_bytes(const rpc::ResultText& result, Writer& out);
 // and gives how many of its leading bytes the pipe took: 0 for a descriptor that is not a pipe
 // open for writing, and on macOS, which has no vmsplice.
 std::size_t lend_to_pipe(int fd, const rpc::ResultText& result);
+
+}  // namespace driver

@@ -2,6 +2,8 @@
 
 #include "writer.hpp"
 
+namespace driver {
+
 // How one invocation reports, fixed before anything can fail: in JSON or as text, its result
 // and error documents on `out`, its "olvek: " lines on `err`.
 struct Reporting {
@@ -9,3 +11,5 @@ struct Reporting {
   Writer& out;
   Writer& err;
 };
+
+}  // namespace driver

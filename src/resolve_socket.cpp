@@ -3,6 +3,8 @@
 #include "rpc/hints.hpp"
 #include "util/path.hpp"
 
+namespace driver {
+
 std::expected<std::string, rpc::Failure> resolve_socket(const args::GlobalFlags& flags,
                                                         const Env& env) {
   if (flags.socket) {
@@ -21,3 +23,5 @@ std::expected<std::string, rpc::Failure> resolve_socket(const args::GlobalFlags&
   const std::string app_folder = util::join_path(*env.data_dir, flags.dev ? "olvek-dev" : "olvek");
   return util::join_path(util::join_path(app_folder, "cli"), "cli.sock");
 }
+
+}  // namespace driver

@@ -9,6 +9,7 @@
 #include "skill_command.hpp"
 #include "version_command.hpp"
 
+namespace driver {
 namespace {
 
 rpc::Failure usage_failure(const args::Usage& usage) {
@@ -63,3 +64,5 @@ int run(const Arguments& arguments, const Env& env, int in, const Reporting& rep
   if (invocation.command == args::Command::Skill) return run_skill(invocation, env, reporting);
   return run_app_command(std::move(invocation), flags, env, in, reporting);
 }
+
+}  // namespace driver

@@ -4,6 +4,8 @@
 #include "env.hpp"
 #include "reporting.hpp"
 
+namespace driver {
+
 // Whether the output of this invocation is JSON (--json, --text, else whether stdout is a
 // terminal); fixed before anything can fail.
 bool output_is_json(const Arguments& arguments, const Env& env);
@@ -12,3 +14,5 @@ bool output_is_json(const Arguments& arguments, const Env& env);
 // format from output_is_json). `in` is the descriptor of standard input. The only place that
 // reports failures.
 int run(const Arguments& arguments, const Env& env, int in, const Reporting& reporting);
+
+}  // namespace driver

@@ -11,6 +11,7 @@
 #include "text/visible.hpp"
 #include "util/path.hpp"
 
+namespace driver {
 namespace {
 
 std::string_view json_word(skill::Outcome outcome) {
@@ -74,3 +75,5 @@ int run_skill(const args::Invocation& invocation, const Env& env, const Reportin
   reporting.out.flush();
   return 0;
 }
+
+}  // namespace driver

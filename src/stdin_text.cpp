@@ -8,8 +8,10 @@
 
 #include "util/os_error.hpp"
 #include "util/size_limit.hpp"
+#include "util/try.hpp"
 #include "util/utf8.hpp"
 
+namespace driver {
 namespace {
 
 rpc::Failure unreadable(const std::string& error) {
@@ -83,19 +85,20 @@ std::expected<std::string, rpc::Failure> read_stdin_text(std::string_view comman
                                         "- reads the text from stdin, but stdin is a terminal.",
                                         "Pipe the text in: echo \"...\" | olvek " + name + " -"});
   }
-  auto text = read_all(in);
-  if (!text) return std::unexpected(std::move(text).error());
-  if (!util::utf8_valid(*text)) {
+  OLVEK_TRY(text, read_all(in));
+  if (!util::utf8_valid(text)) {
     return std::unexpected(unreadable("stream did not contain valid UTF-8"));
   }
-  if (text->ends_with("\r\n")) {
-    text->resize(text->size() - 2);
-  } else if (text->ends_with('\n')) {
-    text->pop_back();
+  if (text.ends_with("\r\n")) {
+    text.resize(text.size() - 2);
+  } else if (text.ends_with('\n')) {
+    text.pop_back();
   }
-  if (blank(*text)) {
+  if (blank(text)) {
     return std::unexpected(
         rpc::Failure{"usage", "No text on stdin.", "Run: olvek " + name + " --help"});
   }
-  return std::move(*text);
+  return text;
 }
+
+}  // namespace driver

@@ -9,6 +9,7 @@
 #include "rpc/session.hpp"
 #include "text/visible.hpp"
 
+namespace driver {
 namespace {
 
 // The project version, from the build.
@@ -57,3 +58,5 @@ int run_version(const args::GlobalFlags& flags, const Env& env, const Reporting&
   reporting.out.flush();
   return 0;
 }
+
+}  // namespace driver

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+namespace driver {
+
 // Where a run's output goes: standard output or error (Output), or a string. Writing never
 // fails for the caller: a writer that can fail keeps what went wrong for its owner to ask.
 class Writer {
@@ -28,3 +30,5 @@ class StringWriter final : public Writer {
  private:
   std::string m_text;
 };
+
+}  // namespace driver

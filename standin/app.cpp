@@ -9,6 +9,7 @@
 #include "reading.hpp"
 #include "revert.hpp"
 #include "search.hpp"
+#include "util/try.hpp"
 #include "windows.hpp"
 #include "writes.hpp"
 
@@ -29,7 +30,7 @@ App::App(Notebook notebook, Settings settings)
 void App::stop_agent() { m_stop_pending = true; }
 
 std::expected<json, Error> App::call(std::string_view method, const json& params) {
-  STANDIN_TRY(result, answer(method, params));
+  OLVEK_TRY(result, answer(method, params));
   result["today"] = today();
   result["tz"] = tz_name();
   return result;
@@ -76,7 +77,7 @@ std::expected<json, Error> App::write(std::string_view method, const json& param
   // failed save leaves both as they were.
   Notebook changed = m_notebook;
   if (method == "revert") {
-    STANDIN_TRY(reverted, revert(changed, p));
+    OLVEK_TRY(reverted, revert(changed, p));
     if (reverted.dry_run || !reverted.session) return reverted.result;
     // Taken back as a whole, a session is over: what was skipped stays as it is.
     if (reverted.whole) {
@@ -86,20 +87,17 @@ std::expected<json, Error> App::write(std::string_view method, const json& param
     std::erase_if(reverted.session->changes, [&](const Change& c) {
       return std::find(reverted.done.begin(), reverted.done.end(), c.id) != reverted.done.end();
     });
-    if (auto saved = commit(std::move(changed)); !saved)
-      return std::unexpected(std::move(saved).error());
+    OLVEK_PASS_ERROR(commit(std::move(changed)));
     return reverted.result;
   }
-  std::expected<Written, Error> written = method == "append" ? append(changed, p)
-                                          : method == "set"  ? set(changed, p)
-                                                             : remove(changed, p);
-  if (!written) return std::unexpected(std::move(written).error());
+  OLVEK_TRY(written, method == "append" ? append(changed, p)
+                     : method == "set"  ? set(changed, p)
+                                        : remove(changed, p));
   WriteSession& session = changed.sessions.for_write();
-  session.changes.insert(session.changes.end(), written->changes.begin(), written->changes.end());
-  written->result["session"] = session.id;
-  if (auto saved = commit(std::move(changed)); !saved)
-    return std::unexpected(std::move(saved).error());
-  return std::move(written->result);
+  session.changes.insert(session.changes.end(), written.changes.begin(), written.changes.end());
+  written.result["session"] = session.id;
+  OLVEK_PASS_ERROR(commit(std::move(changed)));
+  return std::move(written.result);
 }
 
 std::expected<void, Error> App::commit(Notebook changed) {

@@ -29,7 +29,8 @@ class App {
   // method not found, stopped_by_user once the user has pressed Stop, invalid params for a
   // write that would nest the notes deeper than loading accepts, or internal when the notes
   // can't be saved.
-  std::expected<nlohmann::json, Error> call(std::string_view method, const nlohmann::json& params);
+  [[nodiscard]] std::expected<nlohmann::json, Error> call(std::string_view method,
+                                                          const nlohmann::json& params);
 
   // The user pressed Stop: the next write is refused, and then access goes off.
   void stop_agent();
@@ -40,9 +41,10 @@ class App {
  private:
   std::expected<nlohmann::json, Error> answer(std::string_view method,
                                               const nlohmann::json& params);
-  std::expected<nlohmann::json, Error> write(std::string_view method, const nlohmann::json& params);
+  [[nodiscard]] std::expected<nlohmann::json, Error> write(std::string_view method,
+                                                           const nlohmann::json& params);
   std::expected<nlohmann::json, Error> status() const;
-  std::expected<void, Error> commit(Notebook changed);
+  [[nodiscard]] std::expected<void, Error> commit(Notebook changed);
 
   Notebook m_notebook;
   Settings m_settings;

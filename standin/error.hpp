@@ -10,7 +10,7 @@ namespace standin {
 
 // A refused request: the JSON-RPC number, the message, and the app's own code and hint
 // that travel in the error object's `data`.
-struct Error {
+struct [[nodiscard]] Error {
   int number = 0;
   std::string message;
   std::string code;  // empty: no data.code

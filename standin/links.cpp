@@ -5,6 +5,7 @@
 
 #include "markup.hpp"
 #include "outline.hpp"
+#include "util/try.hpp"
 #include "views.hpp"
 
 namespace standin {
@@ -28,20 +29,20 @@ struct LinkTarget {
 
 std::expected<LinkTarget, Error> link_target(const Notebook& notebook, const std::string& target) {
   auto page = resolve_page(notebook, target);
-  if (page) return LinkTarget{*page, (*page)->title};
-  if (names_task_page(target)) return LinkTarget{nullptr, lower(target)};
-  return std::unexpected(std::move(page).error());
+  if (!page && names_task_page(target)) return LinkTarget{nullptr, lower(target)};
+  OLVEK_TRY(found, page);
+  return LinkTarget{found, found->title};
 }
 
 }  // namespace
 
 std::expected<json, Error> links(const Notebook& notebook, const Params& params) {
-  STANDIN_TRY(target, params.text("target"));
-  STANDIN_TRY(unlinked, params.flag("unlinked"));
-  STANDIN_TRY(limit, params.count("limit"));
-  STANDIN_TRY(cursor, params.optional_text("cursor"));
-  STANDIN_TRY(ids, params.flag("ids"));
-  STANDIN_TRY(linked_to, link_target(notebook, target));
+  OLVEK_TRY(target, params.text("target"));
+  OLVEK_TRY(unlinked, params.flag("unlinked"));
+  OLVEK_TRY(limit, params.count("limit"));
+  OLVEK_TRY(cursor, params.optional_text("cursor"));
+  OLVEK_TRY(ids, params.flag("ids"));
+  OLVEK_TRY(linked_to, link_target(notebook, target));
 
   const Views views(notebook, ids);
   std::vector<Link> found;
@@ -61,7 +62,7 @@ std::expected<json, Error> links(const Notebook& notebook, const Params& params)
     return a.row.block->created_at > b.row.block->created_at;
   });
 
-  STANDIN_TRY(offset, offset_of(cursor, found.size()));
+  OLVEK_TRY(offset, offset_of(cursor, found.size()));
   const std::size_t count = std::max<std::uint64_t>(1, limit.value_or(default_limit));
   const std::size_t end = offset + std::min(count, found.size() - offset);
   json hits = json::array();

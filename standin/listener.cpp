@@ -11,6 +11,7 @@
 
 #include "files/system.hpp"
 #include "nonblocking.hpp"
+#include "util/try.hpp"
 
 namespace standin {
 namespace {
@@ -62,14 +63,12 @@ Listener::~Listener() {
 
 std::expected<Listener, std::string> Listener::open(const std::filesystem::path& path) {
   const std::string text = path.string();
-  auto address = address_of(text);
-  if (!address) return std::unexpected(address.error());
-  if (auto cleared = clear_stale(text, *address); !cleared) return std::unexpected(cleared.error());
+  OLVEK_TRY(address, address_of(text));
+  OLVEK_PASS_ERROR(clear_stale(text, address));
   // Bound under a name of its own and put in place once it listens, so that whoever waits for
   // the socket file can connect as soon as it is there.
   const std::string bound_at = (path.parent_path() / (".s" + std::to_string(::getpid()))).string();
-  auto temporary = address_of(bound_at);
-  if (!temporary) return std::unexpected(temporary.error());
+  OLVEK_TRY(temporary, address_of(bound_at));
 
   util::Fd fd(::socket(AF_UNIX, SOCK_STREAM, 0));
   if (!fd || !set_nonblocking_cloexec(fd.get()))
@@ -78,7 +77,7 @@ std::expected<Listener, std::string> Listener::open(const std::filesystem::path&
   // The socket file is for this user alone, like the app's.
   const mode_t old_mask = ::umask(077);
   const int bound =
-      ::bind(fd.get(), reinterpret_cast<const sockaddr*>(&*temporary), sizeof *temporary);
+      ::bind(fd.get(), reinterpret_cast<const sockaddr*>(&temporary), sizeof temporary);
   const int bind_error = errno;
   ::umask(old_mask);
   if (bound != 0) return std::unexpected("can't listen on " + text + ": " + reason(bind_error));

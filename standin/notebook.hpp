@@ -65,7 +65,7 @@ bool too_deep_to_load(std::size_t level);
 
 // Writes the notebook back through a temporary file in the same folder and a rename,
 // so the file is either the old one or the new one. Fails with the system's reason.
-std::expected<void, std::string> save_notebook(const Notebook& notebook,
-                                               const std::filesystem::path& path);
+[[nodiscard]] std::expected<void, std::string> save_notebook(const Notebook& notebook,
+                                                             const std::filesystem::path& path);
 
 }  // namespace standin

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "util/try.hpp"
+
 namespace standin {
 namespace {
 
@@ -39,9 +41,8 @@ std::expected<Options, std::string> parse_options(const std::vector<std::string>
       options.socket = args[++i];
       have_socket = true;
     } else if (a == "--idle-timeout") {
-      auto idle = seconds_of(args[++i]);
-      if (!idle) return std::unexpected(idle.error());
-      options.idle = *idle;
+      OLVEK_TRY(idle, seconds_of(args[++i]));
+      options.idle = idle;
     } else if (a == "--save") {
       options.save = true;
     } else if (a == "--no-index") {

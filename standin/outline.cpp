@@ -1,6 +1,7 @@
 #include "outline.hpp"
 
 #include "markup.hpp"
+#include "util/try.hpp"
 #include "views.hpp"
 
 namespace standin {
@@ -109,12 +110,11 @@ std::expected<Target, Error> resolve(const Notebook& notebook, std::string_view 
 }
 
 std::expected<const Page*, Error> resolve_page(const Notebook& notebook, std::string_view target) {
-  auto found = resolve(notebook, target);
-  if (!found) return std::unexpected(std::move(found).error());
-  if (found->block) {
+  OLVEK_TRY(found, resolve(notebook, target));
+  if (found.block) {
     return std::unexpected(not_a_page(target));
   }
-  return found->page;
+  return found.page;
 }
 
 std::expected<Row, Error> resolve_block(const Notebook& notebook, std::string_view target) {

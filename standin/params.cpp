@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "util/try.hpp"
+
 namespace standin {
 namespace {
 
@@ -12,11 +14,9 @@ Error wrong(const char* key, const char* what) {
 }  // namespace
 
 std::expected<std::string, Error> Params::text(const char* key) const {
-  auto value = optional_text(key);
-  if (!value) return std::unexpected(std::move(value).error());
-  if (!*value)
-    return std::unexpected(invalid_params("params." + std::string(key) + " is missing."));
-  return **value;
+  OLVEK_TRY(value, optional_text(key));
+  if (!value) return std::unexpected(invalid_params("params." + std::string(key) + " is missing."));
+  return *value;
 }
 
 std::expected<std::optional<std::string>, Error> Params::optional_text(const char* key) const {

@@ -9,12 +9,6 @@
 
 #include "error.hpp"
 
-// Binds `name` to the value of an expected, or returns its error from the enclosing function.
-#define STANDIN_TRY(name, expression)                                               \
-  auto name##_or_error = (expression);                                              \
-  if (!name##_or_error) return std::unexpected(std::move(name##_or_error).error()); \
-  auto name = std::move(*name##_or_error)
-
 namespace standin {
 
 // Typed access to a request's params; a member of the wrong type fails with invalid params.

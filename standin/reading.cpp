@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "markup.hpp"
+#include "util/try.hpp"
 
 namespace standin {
 namespace {
@@ -64,25 +65,25 @@ void page_view(const Views& views, const Page& page, std::size_t offset, std::si
 }
 
 std::expected<json, Error> read(const Notebook& notebook, const Params& params) {
-  STANDIN_TRY(target, params.text("target"));
-  STANDIN_TRY(max_chars, params.count("maxChars"));
-  STANDIN_TRY(depth, params.count("depth"));
-  STANDIN_TRY(backlinks, params.count("backlinks"));
-  STANDIN_TRY(cursor, params.optional_text("cursor"));
-  STANDIN_TRY(ids, params.flag("ids"));
-  STANDIN_TRY(found, resolve(notebook, target));
+  OLVEK_TRY(target, params.text("target"));
+  OLVEK_TRY(max_chars, params.count("maxChars"));
+  OLVEK_TRY(depth, params.count("depth"));
+  OLVEK_TRY(backlinks, params.count("backlinks"));
+  OLVEK_TRY(cursor, params.optional_text("cursor"));
+  OLVEK_TRY(ids, params.flag("ids"));
+  OLVEK_TRY(found, resolve(notebook, target));
 
   const Views views(notebook, ids);
   json out = json::object();
   const std::size_t chars = max_chars.value_or(default_max_chars);
   if (!found.block) {
-    STANDIN_TRY(offset, offset_of(cursor, rows(*found.page).size()));
+    OLVEK_TRY(offset, offset_of(cursor, rows(*found.page).size()));
     page_view(views, *found.page, offset, chars, backlinks.value_or(default_backlinks), out);
     return out;
   }
   const Row target_row = *row_by_id(notebook, found.block->id);
   const std::vector<Row> shown_rows = in_context(target_row, depth);
-  STANDIN_TRY(offset, offset_of(cursor, shown_rows.size()));
+  OLVEK_TRY(offset, offset_of(cursor, shown_rows.size()));
   out["page"] = views.page(*found.page);
   view_rows(views, shown_rows, offset, chars, out);
   out["focus"] = ref_of(found.block->id);
@@ -91,17 +92,17 @@ std::expected<json, Error> read(const Notebook& notebook, const Params& params) 
 }
 
 std::expected<json, Error> pages(const Notebook& notebook, const Params& params) {
-  STANDIN_TRY(journal, params.flag("journal"));
-  STANDIN_TRY(limit, params.count("limit"));
-  STANDIN_TRY(cursor, params.optional_text("cursor"));
-  STANDIN_TRY(ids, params.flag("ids"));
+  OLVEK_TRY(journal, params.flag("journal"));
+  OLVEK_TRY(limit, params.count("limit"));
+  OLVEK_TRY(cursor, params.optional_text("cursor"));
+  OLVEK_TRY(ids, params.flag("ids"));
 
   std::vector<const Page*> listed;
   for (const Page& p : notebook.pages)
     if (!journal || p.journal) listed.push_back(&p);
   std::stable_sort(listed.begin(), listed.end(),
                    [](const Page* a, const Page* b) { return a->created_at > b->created_at; });
-  STANDIN_TRY(offset, offset_of(cursor, listed.size()));
+  OLVEK_TRY(offset, offset_of(cursor, listed.size()));
   const std::size_t count = std::max<std::uint64_t>(1, limit.value_or(default_pages));
   const Views views(notebook, ids);
   json out = {{"pages", json::array()}, {"total", listed.size()}};

@@ -5,6 +5,7 @@
 #include "clock.hpp"
 #include "markup.hpp"
 #include "outline.hpp"
+#include "util/try.hpp"
 #include "writes.hpp"
 
 namespace standin {
@@ -83,7 +84,7 @@ std::expected<std::vector<Touched>, Error> chosen(const Notebook& notebook,
         out.push_back(*matches[0]);
       continue;
     }
-    STANDIN_TRY(row, resolve_block(notebook, target));
+    OLVEK_TRY(row, resolve_block(notebook, target));
     skipped.push_back(
         {{"ref", ref_of(row.block->id)}, {"reason", "not written in session " + session.id}});
   }
@@ -93,10 +94,10 @@ std::expected<std::vector<Touched>, Error> chosen(const Notebook& notebook,
 }  // namespace
 
 std::expected<Reverted, Error> revert(Notebook& notebook, const Params& params) {
-  STANDIN_TRY(targets, params.texts("targets"));
-  STANDIN_TRY(session_id, params.optional_text("session"));
-  STANDIN_TRY(dry_run, params.flag("dryRun"));
-  STANDIN_TRY(ids, params.flag("ids"));
+  OLVEK_TRY(targets, params.texts("targets"));
+  OLVEK_TRY(session_id, params.optional_text("session"));
+  OLVEK_TRY(dry_run, params.flag("dryRun"));
+  OLVEK_TRY(ids, params.flag("ids"));
 
   // The user's bullets are refused whatever is sent, in a session or not. (A bullet the
   // user has only edited since is the agent's still, and is skipped with a reason.)
@@ -114,7 +115,7 @@ std::expected<Reverted, Error> revert(Notebook& notebook, const Params& params) 
   }
   json removed = json::array(), restored = json::array(), skipped = json::array();
   if (out.session) {
-    STANDIN_TRY(picked, chosen(notebook, *out.session, targets, skipped));
+    OLVEK_TRY(picked, chosen(notebook, *out.session, targets, skipped));
     for (const Touched& t : picked) {
       const std::string why = obstacle(notebook, t);
       if (!why.empty()) {

@@ -26,6 +26,6 @@ struct Reverted {
 // only those bullets. Changes `notebook` even with `dryRun` (the caller then drops it),
 // but not its sessions. Fails with invalid params for an unknown session, not_agent_block
 // for a target the user wrote, or a lookup error for a target.
-std::expected<Reverted, Error> revert(Notebook& notebook, const Params& params);
+[[nodiscard]] std::expected<Reverted, Error> revert(Notebook& notebook, const Params& params);
 
 }  // namespace standin

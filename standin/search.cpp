@@ -8,6 +8,7 @@
 
 #include "markup.hpp"
 #include "outline.hpp"
+#include "util/try.hpp"
 #include "views.hpp"
 
 namespace standin {
@@ -143,15 +144,15 @@ json page_hit(const Views& views, const Page& page) {
 }  // namespace
 
 std::expected<json, Error> search(const Notebook& notebook, const Params& params) {
-  STANDIN_TRY(text, params.text("query"));
-  STANDIN_TRY(limit, params.count("limit"));
-  STANDIN_TRY(scope, params.optional_text("page"));
-  STANDIN_TRY(cursor, params.optional_text("cursor"));
-  STANDIN_TRY(ids, params.flag("ids"));
-  STANDIN_TRY(query, parse_query(text));
+  OLVEK_TRY(text, params.text("query"));
+  OLVEK_TRY(limit, params.count("limit"));
+  OLVEK_TRY(scope, params.optional_text("page"));
+  OLVEK_TRY(cursor, params.optional_text("cursor"));
+  OLVEK_TRY(ids, params.flag("ids"));
+  OLVEK_TRY(query, parse_query(text));
   const Page* within = nullptr;
   if (scope) {
-    STANDIN_TRY(page, resolve_page(notebook, *scope));
+    OLVEK_TRY(page, resolve_page(notebook, *scope));
     within = page;
   }
 
@@ -170,7 +171,7 @@ std::expected<json, Error> search(const Notebook& notebook, const Params& params
   }
   const std::vector<Scored> ranked = rank(query, candidates);
 
-  STANDIN_TRY(offset, offset_of(cursor, ranked.size()));
+  OLVEK_TRY(offset, offset_of(cursor, ranked.size()));
   const std::size_t count = std::clamp<std::uint64_t>(limit.value_or(default_limit), 1, max_limit);
   const std::size_t end = offset + std::min(count, ranked.size() - offset);
   json hits = json::array();

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <vector>
 
-#include "connection.hpp"
+#include "client.hpp"
 #include "nonblocking.hpp"
 #include "signals.hpp"
 
@@ -39,7 +39,7 @@ class Server {
     std::vector<pollfd> out;
     out.push_back({signal_fd(), POLLIN, 0});
     out.push_back({Clock::now() < m_accept_resumes ? -1 : m_listener.fd(), POLLIN, 0});
-    for (const Connection& c : m_clients) out.push_back({c.fd(), c.events(), 0});
+    for (const Client& c : m_clients) out.push_back({c.fd(), c.events(), 0});
     return out;
   }
 
@@ -47,7 +47,7 @@ class Server {
   int poll_timeout() const {
     auto next = Clock::time_point::max();
     if (m_accept_resumes > Clock::now()) next = m_accept_resumes;
-    for (const Connection& c : m_clients) {
+    for (const Client& c : m_clients) {
       if (c.line_waiting()) return 0;
       next = std::min(next, c.deadline());
     }
@@ -73,10 +73,10 @@ class Server {
   // `watched` holds the clients as they were before accepting, in the same order.
   void serve_clients(const std::vector<pollfd>& watched, Clock::time_point now) {
     const std::size_t polled = watched.size() - 2;
-    std::vector<Connection> kept;
+    std::vector<Client> kept;
     kept.reserve(m_clients.size());
     for (std::size_t i = 0; i < m_clients.size(); ++i) {
-      Connection& c = m_clients[i];
+      Client& c = m_clients[i];
       const short revents = i < polled ? watched[i + 2].revents : 0;
       bool alive = true;
       // A hang-up while a reply is unsent shows as a failing send, never as a read.
@@ -95,11 +95,11 @@ class Server {
   // are within the budget: the greedy client pays, not whoever happened to send last.
   void keep_within_budget() {
     std::size_t held = 0;
-    for (const Connection& c : m_clients) held += c.buffered();
+    for (const Client& c : m_clients) held += c.buffered();
     while (held > m_budget) {
-      Connection& largest = *std::max_element(
+      Client& largest = *std::max_element(
           m_clients.begin(), m_clients.end(),
-          [](const Connection& a, const Connection& b) { return a.buffered() < b.buffered(); });
+          [](const Client& a, const Client& b) { return a.buffered() < b.buffered(); });
       held -= largest.buffered();
       largest.refuse(overloaded());
     }
@@ -109,7 +109,7 @@ class Server {
   App& m_app;
   std::chrono::seconds m_idle;
   std::size_t m_budget;
-  std::vector<Connection> m_clients;
+  std::vector<Client> m_clients;
   Clock::time_point m_accept_resumes{};
 };
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "app.hpp"
-#include "connection.hpp"
+#include "client.hpp"
 #include "listener.hpp"
 
 namespace standin {

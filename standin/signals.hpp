@@ -8,7 +8,7 @@ namespace standin {
 // Catches SIGINT, SIGTERM and SIGUSR1 and ignores SIGPIPE. Each caught signal also writes a
 // byte to a pipe whose read end the server polls, so a signal that comes just before poll
 // still wakes it. Fails with a message for a person.
-std::expected<void, std::string> install_signals();
+[[nodiscard]] std::expected<void, std::string> install_signals();
 
 // The read end of that pipe, non-blocking; drain_signals() empties it.
 int signal_fd();

@@ -6,6 +6,7 @@
 #include "clock.hpp"
 #include "outline.hpp"
 #include "reading.hpp"
+#include "util/try.hpp"
 #include "views.hpp"
 
 namespace standin {
@@ -33,9 +34,9 @@ const Page* todays_journal(const Notebook& notebook) {
 }  // namespace
 
 std::expected<json, Error> context(const Notebook& notebook, const Params& params) {
-  STANDIN_TRY(all, params.flag("all"));
-  STANDIN_TRY(max_chars, params.count("maxChars"));
-  STANDIN_TRY(ids, params.flag("ids"));
+  OLVEK_TRY(all, params.flag("all"));
+  OLVEK_TRY(max_chars, params.count("maxChars"));
+  OLVEK_TRY(ids, params.flag("ids"));
 
   const Views views(notebook, ids);
   const Window* front = front_window(notebook);
@@ -62,10 +63,10 @@ std::expected<json, Error> context(const Notebook& notebook, const Params& param
 }
 
 std::expected<json, Error> open(Notebook& notebook, const Params& params) {
-  STANDIN_TRY(target, params.text("target"));
-  STANDIN_TRY(main, params.flag("main"));
-  STANDIN_TRY(ids, params.flag("ids"));
-  STANDIN_TRY(found, resolve(notebook, target));
+  OLVEK_TRY(target, params.text("target"));
+  OLVEK_TRY(main, params.flag("main"));
+  OLVEK_TRY(ids, params.flag("ids"));
+  OLVEK_TRY(found, resolve(notebook, target));
 
   const std::string name = main ? "main" : "popout";
   json out = {{"window", name}};

@@ -16,6 +16,6 @@ std::expected<nlohmann::json, Error> context(const Notebook& notebook, const Par
 // `open`: shows a page, or a bullet's page scrolled to it, in the pop-out (or the main
 // window with `main`), which comes to the front. A bullet inside a collapsed one can't be
 // scrolled to (`scrolled: false`). Fails with page_not_found, block_not_found, ambiguous_ref.
-std::expected<nlohmann::json, Error> open(Notebook& notebook, const Params& params);
+[[nodiscard]] std::expected<nlohmann::json, Error> open(Notebook& notebook, const Params& params);
 
 }  // namespace standin

@@ -4,6 +4,7 @@
 
 #include "clock.hpp"
 #include "outline.hpp"
+#include "util/try.hpp"
 #include "views.hpp"
 
 namespace standin {
@@ -39,7 +40,7 @@ Page& todays_journal(Notebook& notebook) {
 }
 
 std::expected<std::string, Error> text_of(const Params& params) {
-  STANDIN_TRY(text, params.text("text"));
+  OLVEK_TRY(text, params.text("text"));
   if (blank(text)) return std::unexpected(invalid_params("The text is empty."));
   return text;
 }
@@ -66,20 +67,20 @@ json reply_with_block(const Notebook& notebook, const std::string& id, const cha
 }  // namespace
 
 std::expected<Written, Error> append(Notebook& notebook, const Params& params) {
-  STANDIN_TRY(text, text_of(params));
-  STANDIN_TRY(page_target, params.optional_text("page"));
-  STANDIN_TRY(under, params.optional_text("under"));
-  STANDIN_TRY(ids, params.flag("ids"));
+  OLVEK_TRY(text, text_of(params));
+  OLVEK_TRY(page_target, params.optional_text("page"));
+  OLVEK_TRY(under, params.optional_text("under"));
+  OLVEK_TRY(ids, params.flag("ids"));
 
   std::string page_id;
   if (page_target) {
-    STANDIN_TRY(page, resolve_page(notebook, *page_target));
+    OLVEK_TRY(page, resolve_page(notebook, *page_target));
     page_id = page->id;
   }
   std::string parent_id;
   std::size_t level = 1;
   if (under) {
-    STANDIN_TRY(parent, resolve_block(notebook, *under));
+    OLVEK_TRY(parent, resolve_block(notebook, *under));
     if (!page_id.empty() && parent.page->id != page_id) {
       return std::unexpected(block_not_found(*under + " is not on the page " + *page_target + "."));
     }
@@ -109,11 +110,11 @@ std::expected<Written, Error> append(Notebook& notebook, const Params& params) {
 }
 
 std::expected<Written, Error> set(Notebook& notebook, const Params& params) {
-  STANDIN_TRY(target, params.text("target"));
-  STANDIN_TRY(text, text_of(params));
-  STANDIN_TRY(if_updated, params.optional_text("ifUpdated"));
-  STANDIN_TRY(ids, params.flag("ids"));
-  STANDIN_TRY(row, resolve_block(notebook, target));
+  OLVEK_TRY(target, params.text("target"));
+  OLVEK_TRY(text, text_of(params));
+  OLVEK_TRY(if_updated, params.optional_text("ifUpdated"));
+  OLVEK_TRY(ids, params.flag("ids"));
+  OLVEK_TRY(row, resolve_block(notebook, target));
 
   const std::string ref = ref_of(row.block->id);
   if (!agents(*row.block)) return std::unexpected(not_agent_block(ref, Refused::change));
@@ -145,9 +146,9 @@ Removal remove_block(Notebook& notebook, const std::string& id) {
 }
 
 std::expected<Written, Error> remove(Notebook& notebook, const Params& params) {
-  STANDIN_TRY(target, params.text("target"));
-  STANDIN_TRY(ids, params.flag("ids"));
-  STANDIN_TRY(row, resolve_block(notebook, target));
+  OLVEK_TRY(target, params.text("target"));
+  OLVEK_TRY(ids, params.flag("ids"));
+  OLVEK_TRY(row, resolve_block(notebook, target));
   if (!agents(*row.block))
     return std::unexpected(not_agent_block(ref_of(row.block->id), Refused::deletion));
 

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "args/flags.hpp"
+#include "util/try.hpp"
 
 namespace args {
 namespace {
@@ -55,9 +56,10 @@ struct Scan {
   Opts opts;
 };
 
-class Scanner {
+// Walks the words once, left to right: the command, each flag and its value, the other words.
+class ArgumentScanner {
  public:
-  explicit Scanner(std::span<const std::string> words) : m_words(words) {}
+  explicit ArgumentScanner(std::span<const std::string> words) : m_words(words) {}
 
   std::expected<Scan, Usage> scan() {
     bool flags_ended = false;
@@ -68,8 +70,7 @@ class Scanner {
         continue;
       }
       const bool is_flag = !flags_ended && word.size() >= 2 && word.starts_with('-');
-      auto step = is_flag ? flag(word) : positional(word);
-      if (!step) return std::unexpected(std::move(step).error());
+      OLVEK_PASS_ERROR(is_flag ? flag(word) : positional(word));
     }
     return std::move(m_scan);
   }
@@ -136,9 +137,8 @@ class Scanner {
       m_scan.opts.*(*field) = std::string(*value);
       return {};
     }
-    auto n = number(known.name, *value, known.minimum);
-    if (!n) return std::unexpected(std::move(n).error());
-    m_scan.opts.*std::get<std::optional<std::uint64_t> Opts::*>(known.field) = *n;
+    OLVEK_TRY(n, number(known.name, *value, known.minimum));
+    m_scan.opts.*std::get<std::optional<std::uint64_t> Opts::*>(known.field) = n;
     return {};
   }
 
@@ -256,24 +256,22 @@ std::expected<Parsed, Usage> parse(std::span<const std::string> words) {
   if (words.empty()) return NoCommand{};
   if (auto early = early_answer(words)) return *early;
 
-  auto scan = Scanner(words).scan();
-  if (!scan) return std::unexpected(std::move(scan).error());
-  if (!scan->command) {
-    if (scan->recorded.empty()) return NoCommand{};
+  OLVEK_TRY(scan, ArgumentScanner(words).scan());
+  if (!scan.command) {
+    if (scan.recorded.empty()) return NoCommand{};
     return refuse("No command given.", help_hint);
   }
-  const Command command = *scan->command;
+  const Command command = *scan.command;
   const auto accepted = accepted_flags(command);
-  for (const std::string_view flag : scan->recorded) {
+  for (const std::string_view flag : scan.recorded) {
     if (std::ranges::find(accepted, flag) == accepted.end()) {
       return refuse("--" + std::string(flag) + " doesn't apply to " +
                         quoted("olvek " + std::string(name(command))) + ".",
                     command_hint(command));
     }
   }
-  auto inv = invocation(command, std::move(*scan));
-  if (!inv) return std::unexpected(std::move(inv).error());
-  return Run{std::move(*inv)};
+  OLVEK_TRY(inv, invocation(command, std::move(scan)));
+  return Run{std::move(inv)};
 }
 
 std::expected<std::uint64_t, Usage> number(std::string_view flag, std::string_view value,

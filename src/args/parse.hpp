@@ -63,7 +63,7 @@ struct Run {
 using Parsed = std::variant<NoCommand, Help, Version, Run>;
 
 // A usage error: both texts always present.
-struct Usage {
+struct [[nodiscard]] Usage {
   std::string message;
   std::string hint;
 };

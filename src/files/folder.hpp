@@ -23,11 +23,11 @@ class Folder {
   // Creates the folder `name` inside this one, with mode 0777 less the umask, so that the user's
   // umask alone decides who may add to it. Gives 0 or the errno value (EEXIST when something
   // stands there).
-  int make_child(const std::string& name) const;
+  [[nodiscard]] int make_child(const std::string& name) const;
 
   // Flushes this folder's entries to stable storage. Gives 0 or the errno value; a file system
   // that can't flush a folder (EINVAL) has nothing more to do.
-  int flush() const;
+  [[nodiscard]] int flush() const;
 
   int fd() const { return m_fd.get(); }
 

@@ -8,7 +8,7 @@ namespace files {
 
 // Flushes a file's bytes, or a folder's entries, to stable storage (on macOS past the drive's own
 // cache where the file system allows it). Gives 0 or the errno value.
-int flush_to_storage(int fd);
+[[nodiscard]] int flush_to_storage(int fd);
 
 // A flush of `fd`: 0 or the errno value.
 using FlushCall = std::function<int(int fd)>;
@@ -17,11 +17,11 @@ using FlushCall = std::function<int(int fd)>;
 // (F_FULLFSYNC) first. Where it fails with EIO, ENOSPC or EDQUOT the bytes may not be stored,
 // and that error is the flush's; any other error only means the file system refuses the full
 // flush, and `flush` (fsync) is the most there is.
-int flush_fully(int fd, const FlushCall& full_flush, const FlushCall& flush);
+[[nodiscard]] int flush_fully(int fd, const FlushCall& full_flush, const FlushCall& flush);
 
 // Renames `from` to `to`, both in `folder`, only where nothing stands at `to`. Gives 0, EEXIST
 // when something stands there, EINVAL, ENOSYS or ENOTSUP where the kernel or the file system
 // can't rename that way, or another errno value.
-int rename_exclusive(int folder, const char* from, const char* to);
+[[nodiscard]] int rename_exclusive(int folder, const char* from, const char* to);
 
 }  // namespace files

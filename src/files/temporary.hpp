@@ -38,25 +38,25 @@ class Temporary {
 
   // Each gives 0 or the errno value: writes all of `bytes`; sets exactly these permission bits,
   // the umask aside; flushes what was written to stable storage.
-  int write(std::string_view bytes);
-  int set_mode(mode_t mode);
-  int flush();
+  [[nodiscard]] int write(std::string_view bytes);
+  [[nodiscard]] int set_mode(mode_t mode);
+  [[nodiscard]] int flush();
 
   // Puts the file at `name` in its folder, replacing whatever regular file, link or special
   // file stands there. Gives 0 or the errno value.
-  int replace(const std::string& name);
+  [[nodiscard]] int replace(const std::string& name);
 
   // Puts the file at `name` only where nothing stands: gives EEXIST when something does, or
   // 0, or another errno value. Where the file system can't rename without replacing, a hard
   // link does it; where it has no hard links either, a fresh look right before the rename.
-  int place_new(const std::string& name);
+  [[nodiscard]] int place_new(const std::string& name);
 
   const std::string& name() const { return m_name; }
 
  private:
   Temporary(int folder, std::string name, int fd, SignalCleanup* cleanup)
       : m_folder(folder), m_name(std::move(name)), m_fd(fd), m_cleanup(cleanup) {}
-  int link_in_place(const std::string& name);
+  [[nodiscard]] int link_in_place(const std::string& name);
   // The file is gone from its temporary name: put in place, or removed.
   void gone();
 

@@ -11,6 +11,6 @@ namespace files {
 // leaves either the old bytes or the new. A symbolic link at `path` is kept and its target
 // replaced; a replaced file keeps its permission bits, a new one gets `mode` before the umask.
 // Gives 0 or the errno value of the step that failed, leaving no temporary file behind.
-int write_durably(const std::string& path, std::string_view bytes, mode_t mode);
+[[nodiscard]] int write_durably(const std::string& path, std::string_view bytes, mode_t mode);
 
 }  // namespace files

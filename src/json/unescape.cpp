@@ -1,11 +1,10 @@
 #include "json/unescape.hpp"
 
-#include <bit>
 #include <cstddef>
-#include <cstdint>
 #include <cstring>
 
 #include "util/utf8.hpp"
+#include "util/word_scan.hpp"
 
 namespace json {
 namespace {
@@ -38,18 +37,11 @@ char unescaped(char c) {
 // written whole even where a backslash cuts it short, which the room unescape() asks for allows,
 // as `out` never runs ahead of `at`.
 const char* copy_to_backslash(const char* at, const char* end, char*& out) {
-  constexpr std::uint64_t ones = 0x0101010101010101;
-  constexpr std::uint64_t high_bits = 0x8080808080808080;
   while (end - at >= 8) {
-    std::uint64_t w = 0;
-    std::memcpy(&w, at, sizeof w);
-    std::memcpy(out, &w, sizeof w);
-    if constexpr (std::endian::native == std::endian::big) w = std::byteswap(w);
-    // A zero byte of w ^ ones * '\\' is a backslash; the first mark is exact.
-    const std::uint64_t x = w ^ (ones * '\\');
-    const std::uint64_t marks = (x - ones) & ~x & high_bits;
-    if (marks != 0) {
-      const auto plain = static_cast<std::size_t>(std::countr_zero(marks)) / 8;
+    // Scanned before the copy, so the word is loaded once.
+    const std::size_t plain = util::prefix_before<'\\'>(at);
+    std::memcpy(out, at, 8);
+    if (plain < 8) {
       out += plain;
       return at + plain;
     }

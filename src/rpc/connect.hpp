@@ -57,8 +57,8 @@ std::expected<Connection, Failure> connect_to(std::string_view path,
 
 // Sets the time-out `option` (SO_RCVTIMEO or SO_SNDTIMEO) of `socket`; the error number on
 // failure.
-std::expected<void, int> set_timeout(const util::Fd& socket, int option,
-                                     std::chrono::nanoseconds timeout);
+[[nodiscard]] std::expected<void, int> set_timeout(const util::Fd& socket, int option,
+                                                   std::chrono::nanoseconds timeout);
 
 // The app_unreachable failure with `message` and the access hint.
 Failure unreachable(std::string message);

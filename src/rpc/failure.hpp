@@ -7,8 +7,9 @@
 namespace rpc {
 
 // The one error record: every operation below `run` gives its result or one of these.
-// Callers branch on `code` (and the exit code it maps to), never on `message`.
-struct Failure {
+// Callers branch on `code` (and the exit code it maps to), never on `message`. A failure made
+// and dropped is an error nobody hears of, hence [[nodiscard]] on the type.
+struct [[nodiscard]] Failure {
   std::string code;
   std::string message;
   std::optional<std::string> hint;

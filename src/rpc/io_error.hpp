@@ -8,7 +8,7 @@ namespace rpc {
 
 // An error met on the connection: a system error number, or, with number 0, one of the two
 // errors the session raises itself, described by `text`.
-struct IoError {
+struct [[nodiscard]] IoError {
   int number = 0;
   std::string_view text;
 };

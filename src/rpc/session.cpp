@@ -13,6 +13,7 @@
 #include "rpc/connect.hpp"
 #include "rpc/reply_line.hpp"
 #include "rpc/wire.hpp"
+#include "util/try.hpp"
 
 namespace rpc {
 namespace {
@@ -25,9 +26,8 @@ Failure too_large() {
 
 std::expected<Session, Failure> Session::connect(std::string_view path, Timeouts timeouts) {
   const auto deadline = Clock::now() + timeouts.whole;
-  auto connection = connect_to(path, timeouts.each_io, deadline);
-  if (!connection) return std::unexpected(std::move(connection).error());
-  return Session(std::move(connection->reader), std::move(connection->writer), timeouts.each_io,
+  OLVEK_TRY(connection, connect_to(path, timeouts.each_io, deadline));
+  return Session(std::move(connection.reader), std::move(connection.writer), timeouts.each_io,
                  deadline);
 }
 
@@ -40,57 +40,51 @@ Session::Session(util::Fd reader, util::Fd writer, std::chrono::nanoseconds each
 
 std::expected<Hello, Failure> Session::hello() {
   const util::Member greeting[] = {{"protocol", our_protocol}};
-  auto request = Request::encode("hello", greeting);
-  if (!request) return std::unexpected(std::move(request).error());
-  const auto reply = exchange(*request, nullptr);
-  if (!reply) return std::unexpected(reply.error());
-  auto hello = read_hello({m_store.data() + reply->result.offset, reply->result.size});
+  OLVEK_TRY(request, Request::encode("hello", greeting));
+  OLVEK_TRY(reply, exchange(request, nullptr));
+  auto hello = read_hello({m_store.data() + reply.result.offset, reply.result.size});
   // What followed the line stays for the next reply, in the same store.
-  m_store.drop_front(reply->line_size);
+  m_store.drop_front(reply.line_size);
   return hello;
 }
 
 std::expected<ResultText, Failure> Session::request(std::string_view method,
                                                     std::initializer_list<util::Member> params,
                                                     std::optional<LineTape>* tape) {
-  auto encoded = Request::encode(method, std::span(params.begin(), params.size()));
-  if (!encoded) return std::unexpected(std::move(encoded).error());
-  return request(*encoded, tape);
+  OLVEK_TRY(encoded, Request::encode(method, std::span(params.begin(), params.size())));
+  return request(encoded, tape);
 }
 
 std::expected<ResultText, Failure> Session::request(Request& request,
                                                     std::optional<LineTape>* tape) {
-  const auto reply = exchange(request, tape);
-  if (!reply) return std::unexpected(reply.error());
-  return take_result(reply->result.offset, reply->result.size, reply->line_size);
+  OLVEK_TRY(reply, exchange(request, tape));
+  return take_result(reply.result.offset, reply.result.size, reply.line_size);
 }
 
 std::expected<Session::Reply, Failure> Session::exchange(Request& request,
                                                          std::optional<LineTape>* tape) {
   const std::uint64_t id = m_next_id++;
-  std::expected<std::size_t, Failure> line;
-  if (auto sent = write_all(request.line(id)); !sent) {
-    line = answer_before_close(sent.error());
-  } else {
-    line = read_line(false);
-  }
-  if (!line) return std::unexpected(std::move(line).error());
-  if (*line == 0) return std::unexpected(closed_unanswered());
+  OLVEK_TRY(line, send_and_read(request.line(id)));
+  if (line == 0) return std::unexpected(closed_unanswered());
   json::TapeNodes nodes;
   // Reply lines hold a value every ten or twenty bytes: room for most at once.
-  if (tape != nullptr) nodes.reserve(*line / 8 + 1);
-  const auto span = result_span({m_store.data(), *line}, id, tape != nullptr ? &nodes : nullptr);
-  if (!span) {
-    m_store.drop_front(*line);
-    return std::unexpected(std::move(span).error());
-  }
+  if (tape != nullptr) nodes.reserve(line / 8 + 1);
+  auto checked = result_span({m_store.data(), line}, id, tape != nullptr ? &nodes : nullptr);
+  // A refused line goes with its error: nothing is read from it again.
+  if (!checked) m_store.drop_front(line);
+  OLVEK_TRY(span, std::move(checked));
   // A result inside a line no deeper than one level past the limit is itself within it; deeper
   // lines are rare, and their result is read again on its own.
-  if (tape != nullptr && span->depth <= static_cast<std::size_t>(json::max_depth) + 1) {
-    const std::uint32_t result = node_at(nodes, span->offset);
+  if (tape != nullptr && span.depth <= static_cast<std::size_t>(json::max_depth) + 1) {
+    const std::uint32_t result = node_at(nodes, span.offset);
     *tape = LineTape{std::move(nodes), result};
   }
-  return Reply{*span, *line};
+  return Reply{span, line};
+}
+
+std::expected<std::size_t, Failure> Session::send_and_read(std::string_view line) {
+  if (auto sent = write_all(line); !sent) return answer_before_close(sent.error());
+  return read_line(false);
 }
 
 std::expected<std::size_t, Failure> Session::answer_before_close(IoError send_error) {
@@ -169,9 +163,7 @@ std::expected<bool, IoError> Session::fill() {
     m_store.reserve(size == 0 ? first : std::min(size * 2, util::max_message_size + 1));
   }
   for (;;) {
-    if (auto narrowed = apply_deadline(SO_RCVTIMEO); !narrowed) {
-      return std::unexpected(narrowed.error());
-    }
+    OLVEK_PASS_ERROR(apply_deadline(SO_RCVTIMEO));
     const ssize_t n = ::read(m_reader.get(), m_store.free_space(), m_store.free_size());
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return std::unexpected(IoError{errno, {}});

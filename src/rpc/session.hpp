@@ -37,7 +37,7 @@ class Session {
   // Greets the app (the first request) and checks that it speaks our protocol, reading the
   // answer where it lies in the store the next reply goes to. Fails with protocol_mismatch or
   // any failure of `request`.
-  std::expected<Hello, Failure> hello();
+  [[nodiscard]] std::expected<Hello, Failure> hello();
 
   // Sends `request` with the next id and gives the exact text of the reply's result, inside the
   // store the reply was read into. Given `tape`, the tape of the reply line, put down by the same
@@ -45,13 +45,13 @@ class Session {
   // the app hangs up while the request is being sent, an answer it sent first still counts. Fails
   // with app_unreachable, timeout, internal (also for a reply line over util::max_message_size)
   // or the app's own code.
-  std::expected<ResultText, Failure> request(Request& request,
-                                             std::optional<LineTape>* tape = nullptr);
+  [[nodiscard]] std::expected<ResultText, Failure> request(Request& request,
+                                                           std::optional<LineTape>* tape = nullptr);
 
   // The same for the request of `method` with `params`, encoded first; fails with usage too.
-  std::expected<ResultText, Failure> request(std::string_view method,
-                                             std::initializer_list<util::Member> params,
-                                             std::optional<LineTape>* tape = nullptr);
+  [[nodiscard]] std::expected<ResultText, Failure> request(
+      std::string_view method, std::initializer_list<util::Member> params,
+      std::optional<LineTape>* tape = nullptr);
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -67,15 +67,17 @@ class Session {
   // Sends `request` with the next id and checks its reply line, left at the front of the store;
   // a refused line is dropped. Fails as `request`.
   std::expected<Reply, Failure> exchange(Request& request, std::optional<LineTape>* tape);
-  std::expected<void, IoError> write_all(std::string_view bytes);
+  [[nodiscard]] std::expected<void, IoError> write_all(std::string_view bytes);
   // The length of the reply line at the front of the store, its line feed included; 0 when the
   // stream ended before any byte. With `reset_ends`, a reset after some bytes ends the line.
   std::expected<std::size_t, Failure> read_line(bool reset_ends);
+  // Sends `line` and reads the reply line, which a refused send may still have.
+  std::expected<std::size_t, Failure> send_and_read(std::string_view line);
   // Reads more into the store; false at the end of the stream.
   std::expected<bool, IoError> fill();
   // Narrows the socket's time-out for `option` to what remains of the session's deadline, when
   // that is less than a single read's or write's.
-  std::expected<void, IoError> apply_deadline(int option);
+  [[nodiscard]] std::expected<void, IoError> apply_deadline(int option);
   // The reply after the app closed its end while the request was being sent, if it answered.
   std::expected<std::size_t, Failure> answer_before_close(IoError send_error);
   // Hands out the result [offset, offset + size) with the store of `line_size` bytes of reply

@@ -54,9 +54,9 @@ class Counter {
 
 // Writes an encoding into room made for it. The text in place, if any, was written there
 // already: its `size` escaped bytes are stepped over.
-class Writer {
+class RoomWriter {
  public:
-  explicit Writer(char* out, std::string_view placed = {}, std::size_t placed_size = 0)
+  explicit RoomWriter(char* out, std::string_view placed = {}, std::size_t placed_size = 0)
       : m_at(out), m_placed(placed), m_placed_size(placed_size) {}
   void raw(std::string_view text) {
     std::memcpy(m_at, text.data(), text.size());
@@ -161,12 +161,12 @@ std::expected<Request, Failure> Request::encode(std::string_view method,
     const std::size_t placed_end = counter.placed_at() + counter.placed_size();
     json::write_escaped_before(rest + placed_end, std::string_view(room->data(), placed.size()),
                                counter.placed_size());
-    Writer writer(rest, placed, counter.placed_size());
+    RoomWriter writer(rest, placed, counter.placed_size());
     encode_rest(method, members, writer);
     return Request(std::exchange(*room, std::string()));
   }
   std::string line(size, ' ');
-  Writer writer(line.data() + id_room);
+  RoomWriter writer(line.data() + id_room);
   encode_rest(method, members, writer);
   return Request(std::move(line));
 }

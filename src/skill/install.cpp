@@ -12,6 +12,7 @@
 #include "files/temporary.hpp"
 #include "skill/examine.hpp"
 #include "util/path.hpp"
+#include "util/try.hpp"
 #include "util/utf8.hpp"
 
 namespace skill {
@@ -107,14 +108,12 @@ std::expected<std::vector<Planned>, rpc::Failure> check(const files::Folder& roo
   std::vector<Planned> plan;
   for (const SkillFile& file : files) {
     std::string destination = util::join_path(dir, file.path);
-    auto parent = open_parent(root, dir, file.path, false, watch);
-    if (!parent) return std::unexpected(std::move(parent).error());
+    OLVEK_TRY(parent, open_parent(root, dir, file.path, false, watch));
     Step step = Step::New;
-    if (*parent) {
-      auto found =
-          examine_allowed(**parent, file_name(file.path), destination, file.text, force, watch);
-      if (!found) return std::unexpected(std::move(found).error());
-      step = *found;
+    if (parent) {
+      OLVEK_TRY(found, examine_allowed(*parent, file_name(file.path), destination, file.text, force,
+                                       watch));
+      step = found;
     }
     plan.push_back({file.path, std::move(destination), file.text, step});
   }
@@ -139,10 +138,9 @@ std::expected<Step, rpc::Failure> put_in_place(files::Temporary& temporary,
     if (error != EEXIST || found != Step::New || attempt + 1 == placing_attempts) {
       return std::unexpected(io("write", entry.destination, error));
     }
-    auto again = examine_allowed(folder, name, entry.destination, entry.content, force, watch);
-    if (!again) return std::unexpected(std::move(again).error());
-    if (*again == Step::Same) return Step::Same;
-    found = *again;
+    OLVEK_TRY(again, examine_allowed(folder, name, entry.destination, entry.content, force, watch));
+    if (again == Step::Same) return Step::Same;
+    found = again;
   }
   notify(watch, Moment::Placed, entry.destination);
   if (const int error = folder.flush()) {
@@ -159,13 +157,11 @@ std::expected<Step, rpc::Failure> write_file(const files::Folder& root, std::str
                                              const Planned& entry, bool force,
                                              files::SignalCleanup& cleanup, const Watcher& watch) {
   notify(watch, Moment::BeforeFile, entry.destination);
-  auto parent = open_parent(root, dir, entry.relative, true, watch);
-  if (!parent) return std::unexpected(std::move(parent).error());
-  const files::Folder& folder = **parent;
+  OLVEK_TRY(parent, open_parent(root, dir, entry.relative, true, watch));
+  const files::Folder& folder = *parent;
   const std::string name = file_name(entry.relative);
-  auto found = examine_allowed(folder, name, entry.destination, entry.content, force, watch);
-  if (!found) return std::unexpected(std::move(found).error());
-  if (*found == Step::Same) return Step::Same;
+  OLVEK_TRY(found, examine_allowed(folder, name, entry.destination, entry.content, force, watch));
+  if (found == Step::Same) return Step::Same;
 
   // Whatever stood there, replaced or not, the user's umask alone decides who may read and
   // write the new file: no mode of an old one (setuid, say) carries over.
@@ -174,7 +170,7 @@ std::expected<Step, rpc::Failure> write_file(const files::Folder& root, std::str
   if (const int error = temporary->write(entry.content)) {
     return std::unexpected(io("write", entry.destination, error));
   }
-  return put_in_place(*temporary, folder, entry, *found, force, parent_of(dir, entry.relative),
+  return put_in_place(*temporary, folder, entry, found, force, parent_of(dir, entry.relative),
                       watch);
 }
 
@@ -187,10 +183,9 @@ std::expected<Outcome, rpc::Failure> install(std::string_view dir, std::span<con
   // Opened once: everything below is reached through this descriptor.
   auto root = files::Folder::open(typed);
   if (!root) return std::unexpected(io("read", dir, root.error()));
-  auto plan = check(*root, dir, files, force, watch);
-  if (!plan) return std::unexpected(std::move(plan).error());
+  OLVEK_TRY(plan, check(*root, dir, files, force, watch));
 
-  if (std::ranges::all_of(*plan, [](const Planned& entry) { return entry.step == Step::Same; })) {
+  if (std::ranges::all_of(plan, [](const Planned& entry) { return entry.step == Step::Same; })) {
     return Outcome::Unchanged;
   }
 
@@ -198,12 +193,11 @@ std::expected<Outcome, rpc::Failure> install(std::string_view dir, std::span<con
   files::SignalCleanup cleanup;
   bool written = false;
   bool replaced = false;
-  for (const Planned& entry : *plan) {
+  for (const Planned& entry : plan) {
     if (entry.step == Step::Same) continue;
-    auto done = write_file(*root, dir, entry, force, cleanup, watch);
-    if (!done) return std::unexpected(std::move(done).error());
-    written = written || *done != Step::Same;
-    replaced = replaced || *done == Step::Replace;
+    OLVEK_TRY(done, write_file(*root, dir, entry, force, cleanup, watch));
+    written = written || done != Step::Same;
+    replaced = replaced || done == Step::Replace;
   }
   if (!written) return Outcome::Unchanged;
   return replaced ? Outcome::Replaced : Outcome::Written;

@@ -34,8 +34,9 @@ enum class Outcome {
 // the umask, and each new folder 0777 less it. A signal that ends the process while writing
 // (files::SignalCleanup names them) removes the temporary file first. `watch` sees each moment
 // of the way (tests only). Fails with usage or io_error.
-std::expected<Outcome, rpc::Failure> install(std::string_view dir, std::span<const SkillFile> files,
-                                             bool force, const Watcher& watch = {});
+[[nodiscard]] std::expected<Outcome, rpc::Failure> install(std::string_view dir,
+                                                           std::span<const SkillFile> files,
+                                                           bool force, const Watcher& watch = {});
 
 // The usage failure for `skill install` without --dir; its hint names the agent tools' skills
 // folders that exist below `home` (absent when there is no home folder).

@@ -66,17 +66,7 @@ TEST_F(AppTest, EmptySocketPathReachesNoOne) {
 }
 
 // The app's socket with its queue of connections full, as an app whose accept loop is stuck.
-class FullQueueTest : public AppTest {
- protected:
-  void SetUp() override {
-#ifndef __linux__
-    GTEST_SKIP() << "only Linux makes a client wait for a full queue; macOS refuses it at once";
-#endif
-    ASSERT_TRUE(m_queue.filled());
-  }
-
-  support::FullQueue m_queue{m_socket};
-};
+using FullQueueTest = support::FullQueueOn<AppTest>;
 
 TEST_F(FullQueueTest, CommandTimesOut) {
   expect_outcome(olvek({"status"}), failed("timeout", "Olvek didn't answer in time.", busy, 2));

@@ -9,6 +9,7 @@
 #include "support/fake_app_fixture.hpp"
 #include "writer.hpp"
 
+namespace driver {
 namespace {
 
 using namespace std::chrono_literals;
@@ -43,3 +44,4 @@ TEST_F(AppCommand, TricklingAppTimesOutAtTheWholeRequestsDeadline) {
 }
 
 }  // namespace
+}  // namespace driver

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+namespace driver {
 namespace {
 
 using Words = std::vector<std::string>;
@@ -33,3 +34,4 @@ TEST(Arguments, RefusesBytesThatAreNotUtf8ByPosition) {
 }
 
 }  // namespace
+}  // namespace driver

@@ -4,6 +4,7 @@
 #include "args/help.hpp"
 #include "support/launch.hpp"
 
+namespace driver {
 namespace {
 
 using Words = std::vector<std::string>;
@@ -135,3 +136,4 @@ TEST(Cli, BrokenStdoutChangesNothing) {
 }
 
 }  // namespace
+}  // namespace driver

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+namespace driver {
 namespace {
 
 TEST(Env, DataFolderFromHome) {
@@ -34,3 +35,4 @@ TEST(Env, SocketTimeoutAndTerminals) {
 }
 
 }  // namespace
+}  // namespace driver

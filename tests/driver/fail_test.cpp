@@ -4,6 +4,7 @@
 
 #include "writer.hpp"
 
+namespace driver {
 namespace {
 
 struct Reported {
@@ -76,3 +77,4 @@ TEST(ExitCode, EveryKnownCodeAndTheRest) {
 }
 
 }  // namespace
+}  // namespace driver

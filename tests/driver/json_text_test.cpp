@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+namespace driver {
 namespace {
 
 TEST(Quote, EscapesExactlyQuoteBackslashAndControls) {
@@ -20,3 +21,4 @@ TEST(Obj, MembersInGivenOrderWithoutSpaces) {
 }
 
 }  // namespace
+}  // namespace driver

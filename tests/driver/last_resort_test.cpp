@@ -11,6 +11,7 @@
 #include "support/child.hpp"
 #include "writer.hpp"
 
+namespace driver {
 namespace {
 
 TEST(UnexpectedFailure, NamesWhatEscaped) {
@@ -60,3 +61,4 @@ TEST(ReportOnTerminate, ThrowOutOfNoexceptIsReportedAndEndsWithFive) {
 }
 
 }  // namespace
+}  // namespace driver

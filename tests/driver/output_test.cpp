@@ -13,6 +13,7 @@
 
 #include "support/posix.hpp"
 
+namespace driver {
 namespace {
 
 using support::OwnedPipe;
@@ -218,3 +219,4 @@ TEST(OutputFailure, NamesTheSystemError) {
 }
 
 }  // namespace
+}  // namespace driver

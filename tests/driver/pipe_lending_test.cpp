@@ -11,6 +11,7 @@
 #include "output.hpp"
 #include "support/posix.hpp"
 
+namespace driver {
 namespace {
 
 // A result of `text` alone, in a store of its own, as a session hands it out.
@@ -84,3 +85,4 @@ TEST(WriteResultBytes, WritesToAWriterOfAnyKind) {
 }
 
 }  // namespace
+}  // namespace driver

@@ -4,6 +4,7 @@
 
 #include "rpc/hints.hpp"
 
+namespace driver {
 namespace {
 
 struct Case {
@@ -54,3 +55,4 @@ TEST(ResolveSocket, FailureTexts) {
 }
 
 }  // namespace
+}  // namespace driver

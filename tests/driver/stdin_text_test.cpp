@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+namespace driver {
 namespace {
 
 // The outcome of reading `input` piped in, for `set -`.
@@ -68,3 +69,4 @@ TEST(StdinText, TerminalIsNotRead) {
 }
 
 }  // namespace
+}  // namespace driver

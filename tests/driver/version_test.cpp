@@ -5,6 +5,7 @@
 #include "support/launch.hpp"
 #include "support/temp_dir.hpp"
 
+namespace driver {
 namespace {
 
 using support::FakeApp;
@@ -98,3 +99,4 @@ TEST(Version, SilentAppIsGivenUpOnAfterTwoSeconds) {
 }
 
 }  // namespace
+}  // namespace driver

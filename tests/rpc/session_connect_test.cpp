@@ -15,17 +15,13 @@
 #include "support/fake_app.hpp"
 #include "support/fake_app_fixture.hpp"
 #include "support/full_queue.hpp"
-#include "support/temp_dir.hpp"
+#include "test_timeouts.hpp"
 
 namespace rpc {
 namespace {
 
 using namespace std::chrono_literals;
 using support::FakeApp;
-using support::FullQueue;
-
-constexpr auto short_timeout = 200ms;
-constexpr Timeouts timeouts{short_timeout, 60s};
 
 void expect_timeout(const std::expected<Session, Failure>& session) {
   ASSERT_FALSE(session);
@@ -34,21 +30,9 @@ void expect_timeout(const std::expected<Session, Failure>& session) {
 }
 
 // A socket whose queue of connections is full, as an app whose accept loop is stuck.
-class SessionFullQueue : public testing::Test {
- protected:
-  void SetUp() override {
-#ifndef __linux__
-    GTEST_SKIP() << "only Linux makes a client wait for a full queue; macOS refuses it at once";
-#endif
-    ASSERT_TRUE(m_queue.filled());
-  }
+using SessionFullQueue = support::FullQueueOn<support::FakeAppTest>;
 
-  support::TempDir m_dir;
-  std::string m_path = (m_dir.path() / "full.sock").string();
-  FullQueue m_queue{m_path};
-};
-
-TEST_F(SessionFullQueue, ConnectTimesOut) { expect_timeout(Session::connect(m_path, timeouts)); }
+TEST_F(SessionFullQueue, ConnectTimesOut) { expect_timeout(Session::connect(m_socket, timeouts)); }
 
 extern "C" void ignore_signal(int) {}
 
@@ -60,7 +44,7 @@ TEST_F(SessionFullQueue, InterruptedConnectGoesOnForWhatRemains) {
   ASSERT_EQ(::sigaction(SIGALRM, &action, &previous), 0);
   const itimerval once{{0, 0}, {0, 50'000}};
   ASSERT_EQ(::setitimer(ITIMER_REAL, &once, nullptr), 0);
-  const auto session = Session::connect(m_path, timeouts);
+  const auto session = Session::connect(m_socket, timeouts);
   ::sigaction(SIGALRM, &previous, nullptr);
   expect_timeout(session);
 }

@@ -25,6 +25,7 @@
 #include "support/fake_app.hpp"
 #include "support/fake_app_fixture.hpp"
 #include "support/posix.hpp"
+#include "test_timeouts.hpp"
 
 namespace rpc {
 namespace {
@@ -32,9 +33,6 @@ namespace {
 using namespace std::chrono_literals;
 using support::FakeApp;
 
-constexpr auto short_timeout = 200ms;
-// Each read or write bounded; the whole session's bound far off.
-constexpr Timeouts timeouts{short_timeout, 60s};
 const std::string access(access_hint);
 const std::string busy(busy_hint);
 const std::string closed = "Olvek closed the connection without answering.";

@@ -35,8 +35,8 @@ pid_t killed_while_saving(const fs::path& folder, const std::string& name) {
     auto open = files::Folder::open(folder.string());
     if (open) {
       auto temporary = files::Temporary::create(*open, files::temporary_names(name), 0600);
-      if (temporary) temporary->write("{\"pages\":[");
-      ::raise(SIGKILL);
+      // A write that failed would leave no half-written file: the writer ends, not killed.
+      if (temporary && temporary->write("{\"pages\":[") == 0) ::raise(SIGKILL);
     }
     ::_exit(1);
   }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 
 namespace support {
@@ -20,6 +22,22 @@ class FullQueue {
   int m_listener = -1;
   int m_queued = -1;
   bool m_filled = false;
+};
+
+// A fixture on `Base` (a FakeAppTest, whose app never serves here) with a full queue on its
+// socket path. Only Linux makes a client wait on one, so elsewhere its tests are skipped.
+template <class Base>
+class FullQueueOn : public Base {
+ protected:
+  void SetUp() override {
+    Base::SetUp();
+#ifndef __linux__
+    GTEST_SKIP() << "only Linux makes a client wait for a full queue; macOS refuses it at once";
+#endif
+    ASSERT_TRUE(m_queue.filled());
+  }
+
+  FullQueue m_queue{this->m_socket};
 };
 
 }  // namespace support

@@ -22,6 +22,8 @@ Pipe cloexec_pipe();
 // fails half-way leaks none. Throws std::runtime_error.
 struct OwnedPipe : Pipe {
   OwnedPipe();
+  // Takes the ends of `ends` (a pty's, say) as its own.
+  explicit OwnedPipe(Pipe ends) : Pipe(ends) {}
   ~OwnedPipe();
   OwnedPipe(const OwnedPipe&) = delete;
   OwnedPipe& operator=(const OwnedPipe&) = delete;

@@ -26,5 +26,17 @@ TEST(AsciiPrefix, StopsAtTheFirstControlHighByteOrStop) {
   EXPECT_EQ((ascii_prefix<'"', '\\', '\x7f'>(" !#[]~~~")), 8u);
 }
 
+TEST(PrefixBefore, StopsOnlyAtAStop) {
+  // Controls, DEL and bytes past ASCII are plain here.
+  EXPECT_EQ(prefix_before<'\\'>("\x01\x7f\x80\xff\"\0ab"), 8u);
+  for (std::size_t at = 0; at < 8; ++at) {
+    std::string word = "\xc3\xa9\x1f\x7f\"abc";
+    word[at] = '\\';
+    if (at + 1 < 8) word[at + 1] = '\0';
+    SCOPED_TRACE(testing::Message() << "at " << at);
+    EXPECT_EQ(prefix_before<'\\'>(word.data()), at);
+  }
+}
+
 }  // namespace
 }  // namespace util

@@ -19,9 +19,9 @@ using Clock = std::chrono::steady_clock;
 // One client on a non-blocking socket: the bytes of its unanswered lines and of the reply
 // not yet sent. A connection reads no further while a reply or a whole line waits, so a
 // client that doesn't read costs at most one reply and one read of memory.
-class Connection {
+class Client {
  public:
-  Connection(util::Fd socket, Clock::time_point deadline);
+  Client(util::Fd socket, Clock::time_point deadline);
 
   int fd() const { return m_socket.get(); }
   // The poll events to wait for: writable while a reply is unsent, else readable until

@@ -1,4 +1,4 @@
-#include "connection.hpp"
+#include "client.hpp"
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -19,29 +19,29 @@ bool would_block() { return errno == EAGAIN || errno == EWOULDBLOCK || errno == 
 
 }  // namespace
 
-Connection::Connection(util::Fd socket, Clock::time_point deadline)
+Client::Client(util::Fd socket, Clock::time_point deadline)
     : m_socket(std::move(socket)), m_deadline(deadline) {}
 
-short Connection::events() const {
+short Client::events() const {
   if (m_sent < m_out.size()) return POLLOUT;
   return m_done_reading || line_waiting() ? 0 : POLLIN;
 }
 
-bool Connection::line_waiting() const {
+bool Client::line_waiting() const {
   return m_sent == m_out.size() && m_line_end != std::string::npos;
 }
 
-bool Connection::finished() const {
+bool Client::finished() const {
   return m_done_reading && m_sent == m_out.size() && !line_waiting();
 }
 
-void Connection::find_line() {
+void Client::find_line() {
   if (m_line_end != std::string::npos) return;
   m_line_end = m_in.find('\n', m_scanned);
   if (m_line_end == std::string::npos) m_scanned = m_in.size();
 }
 
-bool Connection::receive() {
+bool Client::receive() {
   char chunk[chunk_size];
   const ssize_t n = ::recv(m_socket.get(), chunk, sizeof chunk, 0);
   if (n < 0) return would_block();
@@ -57,7 +57,7 @@ bool Connection::receive() {
   return true;
 }
 
-void Connection::answer(App& app, Clock::time_point deadline) {
+void Client::answer(App& app, Clock::time_point deadline) {
   std::string_view line(m_in.data(), m_line_end);
   if (line.ends_with('\r')) line.remove_suffix(1);
   m_out = answer_line(app, line);
@@ -72,7 +72,7 @@ void Connection::answer(App& app, Clock::time_point deadline) {
   m_deadline = deadline;
 }
 
-void Connection::stop_reading() {
+void Client::stop_reading() {
   m_in.clear();
   m_in.shrink_to_fit();
   m_scanned = 0;
@@ -80,7 +80,7 @@ void Connection::stop_reading() {
   m_done_reading = true;
 }
 
-void Connection::refuse(const Error& error) {
+void Client::refuse(const Error& error) {
   // After the rest of a reply already on its way, so the client still reads whole lines.
   m_out.erase(0, m_sent);
   m_sent = 0;
@@ -88,7 +88,7 @@ void Connection::refuse(const Error& error) {
   stop_reading();
 }
 
-bool Connection::send(Clock::time_point deadline) {
+bool Client::send(Clock::time_point deadline) {
   while (m_sent < m_out.size()) {
     const ssize_t n =
         ::send(m_socket.get(), m_out.data() + m_sent, m_out.size() - m_sent, MSG_NOSIGNAL);
