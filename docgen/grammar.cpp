@@ -7,6 +7,7 @@
 #include "args/parse.hpp"
 #include "env.hpp"
 #include "resolve_socket.hpp"
+#include "util/try.hpp"
 
 namespace docgen {
 namespace {
@@ -76,9 +77,8 @@ std::expected<std::string, std::string> socket_path(bool dev) {
 std::expected<Grammar, std::string> grammar() {
   Grammar g;
   for (std::size_t i = 0; i < args::command_count; ++i) {
-    auto doc = command(args::row(static_cast<args::Command>(i)));
-    if (!doc) return std::unexpected(std::move(doc).error());
-    g.commands.push_back(std::move(*doc));
+    OLVEK_TRY(doc, command(args::row(static_cast<args::Command>(i))));
+    g.commands.push_back(std::move(doc));
   }
   for (const args::GlobalFlag& flag : args::global_flags())
     g.global_flags.push_back(global_flag(flag));
