@@ -30,7 +30,8 @@ bool kept_control(std::string_view text, std::size_t at) {
 // a terminal show the text beside it in another order or on another line. The joiners stay, as
 // emoji and scripts need them. Told by their bytes: U+061C is D8 9C, U+200E to U+202E are
 // E2 80 8E to E2 80 AE, U+2066 to U+2069 are E2 81 A6 to E2 81 A9.
-bool reorders(std::string_view text, std::size_t at, std::size_t length) {
+[[gnu::always_inline]] inline bool reorders(std::string_view text, std::size_t at,
+                                            std::size_t length) {
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
   if (length == 2) return byte(0) == 0xd8 && byte(1) == 0x9c;
   if (length != 3 || byte(0) != 0xe2) return false;
@@ -43,7 +44,7 @@ bool reorders(std::string_view text, std::size_t at, std::size_t length) {
 // ill-formed. Two bytes, and three for any code point but those after E0 and ED (which bound
 // the second byte), are told here, as they are most of what is not ASCII; the rest as util tells
 // them.
-std::size_t sequence_length(std::string_view text, std::size_t at) {
+[[gnu::always_inline]] inline std::size_t sequence_length(std::string_view text, std::size_t at) {
   const auto lead = static_cast<unsigned char>(text[at]);
   const auto continues = [&](std::size_t i) {
     return at + i < text.size() && (static_cast<unsigned char>(text[at + i]) & 0xc0) == 0x80;
