@@ -69,25 +69,9 @@ std::string_view Tape::unescaped_name(const Node& name, std::string& scratch) co
   return scratch;
 }
 
-TapeNode::Kind Value::kind() const {
-  return m_tape == nullptr ? TapeNode::Kind::null : m_tape->m_nodes[m_index].kind;
-}
-
-bool Value::is_null() const { return kind() == TapeNode::Kind::null; }
-bool Value::is_object() const { return kind() == TapeNode::Kind::object; }
-bool Value::is_array() const { return kind() == TapeNode::Kind::array; }
-bool Value::is_string() const { return kind() == TapeNode::Kind::string; }
-bool Value::is_true() const { return kind() == TapeNode::Kind::yes; }
-
 std::string_view Value::string() const {
   if (!is_string()) return {};
   return m_tape->string_of(m_tape->m_nodes[m_index]);
-}
-
-Value::Body Value::body() const {
-  if (!is_string()) return {};
-  const Tape::Node node = m_tape->m_nodes[m_index];
-  return {m_tape->body_of(node), node.escaped};
 }
 
 std::optional<std::uint64_t> Value::count() const {
@@ -121,13 +105,19 @@ void Value::find_all(const std::string_view* keys, Value* found, std::size_t cou
   const auto& nodes = m_tape->m_nodes;
   std::string scratch;
   const std::uint32_t end = nodes[m_index].end;
+  // Members mostly come in the order of the keys sought: a name is tried first against the key
+  // after the one the name before it matched, so most match at the first try.
+  std::size_t next = 0;
   for (std::uint32_t at = m_index + 1; at < end; at = nodes.after(at + 1)) {
     const std::string_view name = m_tape->name_of(nodes[at], scratch);
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t tried = 0, i = next; tried < count; ++tried) {
+      const std::size_t following = i + 1 == count ? 0 : i + 1;
       if (same_bytes(name, keys[i])) {
         found[i] = Value(m_tape, at + 1);
+        next = following;
         break;  // the keys sought differ, so no other can match
       }
+      i = following;
     }
   }
 }
@@ -138,11 +128,6 @@ Value Value::member(std::string_view key) const {
 }
 
 bool Value::has_member(std::string_view key) const { return find(key).has_value(); }
-
-List Value::elements() const {
-  if (!is_array()) return {};
-  return List(m_tape, m_index + 1, m_tape->m_nodes[m_index].end);
-}
 
 nlohmann::json Value::json() const {
   if (m_tape == nullptr) return nullptr;
@@ -167,11 +152,6 @@ nlohmann::json Value::json() const {
     object[std::string(Value(m_tape, at).string())] = Value(m_tape, at + 1).json();
   }
   return object;
-}
-
-List::Iterator& List::Iterator::operator++() {
-  m_index = m_tape->m_nodes.after(m_index);
-  return *this;
 }
 
 std::size_t List::size() const {

@@ -55,6 +55,8 @@ class Value {
   }
   // The elements of an array, in order; else none.
   List elements() const;
+  // Whether this value is in the result: false for a member not found (which reads as null).
+  bool found() const { return m_tape != nullptr; }
   // This value as the JSON library holds it, numbers read as the library reads them.
   nlohmann::json json() const;
 
@@ -143,5 +145,31 @@ class Tape {
   std::uint32_t m_root;
   mutable DecodedStrings m_decoded;  // strings read so far that held escapes
 };
+
+// Inline: the renderer asks these of every member it shows.
+inline TapeNode::Kind Value::kind() const {
+  return m_tape == nullptr ? TapeNode::Kind::null : m_tape->m_nodes.kind(m_index);
+}
+inline bool Value::is_null() const { return kind() == TapeNode::Kind::null; }
+inline bool Value::is_object() const { return kind() == TapeNode::Kind::object; }
+inline bool Value::is_array() const { return kind() == TapeNode::Kind::array; }
+inline bool Value::is_string() const { return kind() == TapeNode::Kind::string; }
+inline bool Value::is_true() const { return kind() == TapeNode::Kind::yes; }
+
+inline Value::Body Value::body() const {
+  if (!is_string()) return {};
+  const Tape::Node node = m_tape->m_nodes[m_index];
+  return {m_tape->body_of(node), node.escaped};
+}
+
+inline List Value::elements() const {
+  if (!is_array()) return {};
+  return List(m_tape, m_index + 1, m_tape->m_nodes[m_index].end);
+}
+
+inline List::Iterator& List::Iterator::operator++() {
+  m_index = m_tape->m_nodes.after(m_index);
+  return *this;
+}
 
 }  // namespace json

@@ -23,35 +23,45 @@ T* grown(T* block, std::size_t count) {
 }  // namespace
 
 TapeNodes::TapeNodes(TapeNodes&& other) noexcept
-    : m_spans(std::exchange(other.m_spans, nullptr)),
-      m_kinds(std::exchange(other.m_kinds, nullptr)),
+    : m_begins(std::exchange(other.m_begins, nullptr)),
+      m_packed(std::exchange(other.m_packed, nullptr)),
       m_size(std::exchange(other.m_size, 0)),
-      m_capacity(std::exchange(other.m_capacity, 0)) {}
+      m_capacity(std::exchange(other.m_capacity, 0)),
+      m_long_extents(std::move(other.m_long_extents)) {}
 
 TapeNodes& TapeNodes::operator=(TapeNodes&& other) noexcept {
   if (this != &other) {
-    std::free(m_spans);
-    std::free(m_kinds);
-    m_spans = std::exchange(other.m_spans, nullptr);
-    m_kinds = std::exchange(other.m_kinds, nullptr);
+    std::free(m_begins);
+    std::free(m_packed);
+    m_begins = std::exchange(other.m_begins, nullptr);
+    m_packed = std::exchange(other.m_packed, nullptr);
     m_size = std::exchange(other.m_size, 0);
     m_capacity = std::exchange(other.m_capacity, 0);
+    m_long_extents = std::move(other.m_long_extents);
   }
   return *this;
 }
 
 TapeNodes::~TapeNodes() {
-  std::free(m_spans);
-  std::free(m_kinds);
+  std::free(m_begins);
+  std::free(m_packed);
 }
 
 void TapeNodes::reserve(std::size_t count) {
   if (count <= m_capacity) return;
   // A block is replaced only once grown, and the capacity only once both are: a failure leaves
   // the nodes as they were.
-  m_spans = grown(m_spans, count);
-  m_kinds = grown(m_kinds, count);
+  m_begins = grown(m_begins, count);
+  m_packed = grown(m_packed, count);
   m_capacity = count;
+}
+
+std::uint32_t TapeNodes::kept_extent(std::size_t index) const {
+  return m_long_extents.at(static_cast<std::uint32_t>(index));
+}
+
+void TapeNodes::keep_extent(std::size_t index, std::uint32_t extent) {
+  m_long_extents.insert_or_assign(static_cast<std::uint32_t>(index), extent);
 }
 
 }  // namespace json

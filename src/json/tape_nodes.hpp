@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 
 namespace json {
 
@@ -17,9 +18,12 @@ struct TapeNode {
   bool is_container() const { return kind == Kind::object || kind == Kind::array; }
 };
 
-// The nodes of a tape, nine bytes each: the offsets in one block and the kinds in another, so
-// no node carries padding. Both blocks grow by realloc: a large block grows by remapping its
-// pages, so the nodes of a long result are never copied nor held twice. Movable, not copyable.
+// The nodes of a tape, six bytes each: where each begins in one block, and in another sixteen
+// bits holding its kind, whether it holds escapes and its extent (a scalar's length in bytes, a
+// container's count of nodes with all inside it); the rare extent too long for its twelve bits
+// is kept aside. A tape is most of what text mode takes beyond the result itself, and results
+// hold a node every ten or twenty bytes. Both blocks grow by realloc, so the nodes of a long
+// result are never copied nor held twice. Movable, not copyable.
 class TapeNodes {
  public:
   TapeNodes() = default;
@@ -31,42 +35,70 @@ class TapeNodes {
 
   std::size_t size() const { return m_size; }
   TapeNode operator[](std::size_t index) const {
-    const std::uint8_t kind = m_kinds[index];
-    return {m_spans[index].begin, m_spans[index].end, static_cast<TapeNode::Kind>(kind & kind_bits),
-            (kind & escaped_bit) != 0};
+    const std::uint16_t packed = m_packed[index];
+    const auto kind = static_cast<TapeNode::Kind>(packed >> kind_shift);
+    const std::uint32_t begin = m_begins[index];
+    const std::uint32_t extent = extent_of(index, packed);
+    const bool container = kind == TapeNode::Kind::object || kind == TapeNode::Kind::array;
+    return {begin, container ? static_cast<std::uint32_t>(index) + extent : begin + extent, kind,
+            (packed & escaped_bit) != 0};
+  }
+  TapeNode::Kind kind(std::size_t index) const {
+    return static_cast<TapeNode::Kind>(m_packed[index] >> kind_shift);
   }
   // The index of the node after the value at `index` and everything inside it.
   std::uint32_t after(std::uint32_t index) const {
-    const auto kind = static_cast<TapeNode::Kind>(m_kinds[index] & kind_bits);
+    const std::uint16_t packed = m_packed[index];
+    const auto kind = static_cast<TapeNode::Kind>(packed >> kind_shift);
     const bool container = kind == TapeNode::Kind::object || kind == TapeNode::Kind::array;
-    return container ? m_spans[index].end : index + 1;
+    return container ? index + extent_of(index, packed) : index + 1;
   }
 
   // Makes room for `count` nodes in all. Throws std::bad_alloc.
   void reserve(std::size_t count);
-  // Throws std::bad_alloc.
+  // A container's end is set once it closes (set_end); until then it reads as empty. Throws
+  // std::bad_alloc.
   void push_back(const TapeNode& node) {
     if (m_size == m_capacity) reserve(m_capacity == 0 ? 64 : m_capacity * 2);
-    m_spans[m_size] = {node.begin, node.end};
-    m_kinds[m_size] = static_cast<std::uint8_t>(static_cast<std::uint8_t>(node.kind) |
-                                                (node.escaped ? escaped_bit : 0));
+    const bool container = node.is_container();
+    m_begins[m_size] = node.begin;
+    m_packed[m_size] = static_cast<std::uint16_t>((static_cast<unsigned>(node.kind) << kind_shift) |
+                                                  (node.escaped ? escaped_bit : 0));
+    set_extent(m_size, container ? 1 : node.end - node.begin);
     ++m_size;
   }
   // Sets where the node at `index` ends (for a container: the index after it).
-  void set_end(std::size_t index, std::uint32_t end) { m_spans[index].end = end; }
+  void set_end(std::size_t index, std::uint32_t end) {
+    set_extent(index, end - static_cast<std::uint32_t>(index));
+  }
 
  private:
-  struct Span {
-    std::uint32_t begin;
-    std::uint32_t end;
-  };
-  static constexpr std::uint8_t kind_bits = 0x7f;
-  static constexpr std::uint8_t escaped_bit = 0x80;
+  static constexpr unsigned kind_shift = 13;
+  static constexpr std::uint16_t escaped_bit = 1u << 12;
+  static constexpr std::uint16_t extent_bits = escaped_bit - 1;
+  // The extent that says the node's own is kept aside.
+  static constexpr std::uint16_t long_extent = extent_bits;
 
-  Span* m_spans = nullptr;
-  std::uint8_t* m_kinds = nullptr;
+  std::uint32_t extent_of(std::size_t index, std::uint16_t packed) const {
+    const std::uint16_t extent = packed & extent_bits;
+    return extent != long_extent ? extent : kept_extent(index);
+  }
+  std::uint32_t kept_extent(std::size_t index) const;
+  void set_extent(std::size_t index, std::uint32_t extent) {
+    const std::uint16_t flags = m_packed[index] & static_cast<std::uint16_t>(~extent_bits);
+    if (extent >= long_extent) {
+      keep_extent(index, extent);
+      extent = long_extent;
+    }
+    m_packed[index] = static_cast<std::uint16_t>(flags | extent);
+  }
+  void keep_extent(std::size_t index, std::uint32_t extent);
+
+  std::uint32_t* m_begins = nullptr;
+  std::uint16_t* m_packed = nullptr;
   std::size_t m_size = 0;
   std::size_t m_capacity = 0;
+  std::unordered_map<std::uint32_t, std::uint32_t> m_long_extents;
 };
 
 }  // namespace json

@@ -18,9 +18,8 @@ constexpr std::uint64_t max_indent_levels = 100;
 
 // The ref of the bullet to mark. `focused` is only consulted when `focus` is absent, and
 // either one marks a bullet only when it is a string.
-std::optional<std::string_view> focus_ref(json::Value result) {
-  const json::Value chosen =
-      present(result, "focus") ? field(result, "focus") : field(result, "focused");
+std::optional<std::string_view> focus_ref(json::Value focus, json::Value focused) {
+  const json::Value chosen = focus.found() ? focus : focused;
   if (!chosen.is_string()) return std::nullopt;
   return chosen.string();
 }
@@ -60,13 +59,14 @@ void append_linked(Rendering& out, json::Value linked) {
 void append_windows(Rendering& out, json::List windows) {
   if (windows.empty()) return;
   out += "\nOpen windows:\n";
+  static constexpr std::array<std::string_view, 4> keys = {"window", "page", "title", "front"};
   for (const json::Value window : windows) {
+    const auto [name, page, title, front] = window.members(keys);
     out += "  ";
-    out.append(field(window, "window"));
+    out.append(name);
     out += ": ";
-    out.append(present(window, "page") ? field(field(window, "page"), "title")
-                                       : field(window, "title"));
-    if (flag(window, "front")) out += " (in front)";
+    out.append(page.found() ? field(page, "title") : title);
+    if (front.is_true()) out += " (in front)";
     out.end_line();
   }
 }
@@ -74,26 +74,31 @@ void append_windows(Rendering& out, json::List windows) {
 }  // namespace
 
 void page_view(Rendering& out, json::Value result) {
-  if (field(result, "window").is_string()) {
+  static constexpr std::array<std::string_view, 9> keys = {"window",    "page",       "focus",
+                                                           "focused",   "blocks",     "selection",
+                                                           "truncated", "linkedFrom", "windows"};
+  const auto [window, page, focus, focused, blocks, selection, truncated, linked_from, windows] =
+      result.members(keys);
+  if (window.is_string()) {
     out += "window: ";
-    out.append(field(result, "window"));
+    out.append(window);
     out += '\n';
   }
-  if (present(result, "page")) {
-    page_line(out, field(result, "page"));
+  if (page.found()) {
+    page_line(out, page);
     out.end_line();
     out.end_line();
   }
-  const auto focus = focus_ref(result);
-  for (const json::Value bullet : list_field(result, "blocks")) append_bullet(out, bullet, focus);
-  if (field(result, "selection").is_string()) {
+  const auto focused_ref = focus_ref(focus, focused);
+  for (const json::Value bullet : blocks.elements()) append_bullet(out, bullet, focused_ref);
+  if (selection.is_string()) {
     out += "\nSelected: ";
-    out.append(field(result, "selection"));
+    out.append(selection);
     out += '\n';
   }
-  if (flag(result, "truncated")) out += "\n(truncated)\n";
-  if (present(result, "linkedFrom")) append_linked(out, field(result, "linkedFrom"));
-  append_windows(out, list_field(result, "windows"));
+  if (truncated.is_true()) out += "\n(truncated)\n";
+  if (linked_from.found()) append_linked(out, linked_from);
+  append_windows(out, windows.elements());
 }
 
 }  // namespace text

@@ -5,7 +5,6 @@
 #include <limits>
 #include <string>
 
-#include "json/unescape.hpp"
 #include "text/visible.hpp"
 
 namespace text {
@@ -24,15 +23,6 @@ void Rendering::number(std::uint64_t value) {
 void Rendering::spaces(std::size_t count) {
   std::fill_n(room(count), count, ' ');
   m_size += count;
-}
-
-void Rendering::append(json::Value string) {
-  const auto [body, escaped] = string.body();
-  char* const free = room(body.size());
-  // Unescaped straight into the piece: the text never grows, so the body's size is room enough.
-  char* const end =
-      escaped ? json::unescape(body, free) : std::copy(body.begin(), body.end(), free);
-  m_size += static_cast<std::size_t>(end - free);
 }
 
 void Rendering::grow(std::size_t count) {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "json/tape.hpp"
+#include "json/unescape.hpp"
 
 namespace text {
 
@@ -40,8 +41,16 @@ class Rendering {
   void number(std::uint64_t value);
   // `count` spaces.
   void spaces(std::size_t count);
-  // The unescaped text of `string`, when it is a string; else nothing.
-  void append(json::Value string);
+  // The unescaped text of `string`, when it is a string; else nothing. Inlined: it runs for
+  // every member shown.
+  void append(json::Value string) {
+    const auto [body, escaped] = string.body();
+    char* const free = room(body.size());
+    // Unescaped straight into the piece: the text never grows, so the body's size is room enough.
+    char* const end =
+        escaped ? json::unescape(body, free) : std::copy(body.begin(), body.end(), free);
+    m_size += static_cast<std::size_t>(end - free);
+  }
 
   // How many bytes the piece being built holds, and what it holds since `start`, such a size.
   std::size_t size() const { return m_size; }

@@ -28,22 +28,23 @@ bool kept_control(std::string_view text, std::size_t at) {
 // embeddings, overrides and pops U+202A to U+202E, the isolates U+2066 to U+2069, the marks
 // U+200E, U+200F and U+061C) or a line or paragraph separator (U+2028, U+2029): each can make
 // a terminal show the text beside it in another order or on another line. The joiners stay, as
-// emoji and scripts need them.
-bool reorders(std::string_view text, std::size_t at, std::size_t length) {
-  // Each of these starts with D8 (U+061C) or E2: any other lead byte is told at once.
-  if (text[at] != '\xe2' && text[at] != '\xd8') return false;
-  if (length != 2 && length != 3) return false;
-  std::size_t end = at;
-  const char32_t c = util::decode_utf8(text, end);
-  return c == 0x061c || c == 0x200e || c == 0x200f || (c >= 0x2028 && c <= 0x202e) ||
-         (c >= 0x2066 && c <= 0x2069);
+// emoji and scripts need them. Told by their bytes: U+061C is D8 9C, U+200E to U+202E are
+// E2 80 8E to E2 80 AE, U+2066 to U+2069 are E2 81 A6 to E2 81 A9.
+[[gnu::always_inline]] inline bool reorders(std::string_view text, std::size_t at,
+                                            std::size_t length) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
+  if (length == 2) return byte(0) == 0xd8 && byte(1) == 0x9c;
+  if (length != 3 || byte(0) != 0xe2) return false;
+  const unsigned char last = byte(2);
+  if (byte(1) == 0x80) return last == 0x8e || last == 0x8f || (last >= 0xa8 && last <= 0xae);
+  return byte(1) == 0x81 && last >= 0xa6 && last <= 0xa9;
 }
 
 // The length of the well-formed UTF-8 sequence at `at`, or 0 when the bytes there are
 // ill-formed. Two bytes, and three for any code point but those after E0 and ED (which bound
 // the second byte), are told here, as they are most of what is not ASCII; the rest as util tells
 // them.
-std::size_t sequence_length(std::string_view text, std::size_t at) {
+[[gnu::always_inline]] inline std::size_t sequence_length(std::string_view text, std::size_t at) {
   const auto lead = static_cast<unsigned char>(text[at]);
   const auto continues = [&](std::size_t i) {
     return at + i < text.size() && (static_cast<unsigned char>(text[at + i]) & 0xc0) == 0x80;
@@ -54,8 +55,10 @@ std::size_t sequence_length(std::string_view text, std::size_t at) {
 }
 
 // Whether the code point at `at` (a whole one: `at` follows whole code points) is shown as it
-// is, and its length in bytes.
-bool shown_as_is(std::string_view text, std::size_t at, std::size_t& length) {
+// is, and its length in bytes. Always inlined: it runs for each byte that ends a run of plain
+// text.
+[[gnu::always_inline]] inline bool shown_as_is(std::string_view text, std::size_t at,
+                                               std::size_t& length) {
   const auto byte = static_cast<unsigned char>(text[at]);
   length = 1;
   if (byte < 0x20) return kept_control(text, at);
@@ -71,10 +74,16 @@ bool shown_as_is(std::string_view text, std::size_t at, std::size_t& length) {
 std::size_t first_changed(std::string_view text) {
   std::size_t at = 0;
   while (at < text.size()) {
-    if (at + 8 <= text.size()) {
+    // A run of plain text, eight bytes at a time, up to the first byte that is not.
+    while (at + 8 <= text.size()) {
       const std::size_t printable = util::ascii_prefix<'\x7f'>(text.data() + at);
       at += printable;
-      if (printable == 8) continue;
+      if (printable != 8) break;
+    }
+    if (at == text.size()) break;
+    if (text[at] == '\n') {  // every line ends in one: told before the rest
+      ++at;
+      continue;
     }
     std::size_t length = 0;
     if (!shown_as_is(text, at, length)) return at;

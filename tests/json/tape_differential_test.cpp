@@ -157,6 +157,32 @@ std::string nested(std::size_t levels, bool objects) {
   return text;
 }
 
+// Values whose extent is about the longest a node holds in itself (4,095: a string's or number's
+// bytes, a container's nodes), each followed by a sibling, so what comes after it is found too.
+std::vector<std::string> around_the_longest_extent() {
+  std::vector<std::string> texts;
+  for (const std::size_t extent : {4093, 4094, 4095, 4096}) {
+    texts.push_back("[\"" + std::string(extent, 'x') + "\",\"after\"]");
+    texts.push_back("[\"" + std::string(extent - 2, 'x') + "\\n\",2]");
+    texts.push_back("[0." + std::string(extent - 3, '0') + "1,3]");
+    std::string elements = "[";
+    for (std::size_t i = 0; i + 1 < extent; ++i) elements += i == 0 ? "1" : ",1";
+    texts.push_back(R"({"a":)" + elements + R"(],"b":"after"})");
+    std::string members = "{";
+    for (std::size_t i = 0; 2 * i + 1 < extent; ++i) {
+      members += (i == 0 ? "\"" : ",\"") + std::to_string(i) + "\":" + std::to_string(i);
+    }
+    texts.push_back("[" + members + R"(,"0":"later"},{"k":"after"}])");
+  }
+  return texts;
+}
+
+TEST(TapeDifferential, AgreesAroundTheLongestExtentANodeHolds) {
+  for (const auto& text : around_the_longest_extent()) {
+    EXPECT_TRUE(agree(text, text)) << text.size();
+  }
+}
+
 TEST(TapeDifferential, AgreesOnTheCorners) {
   const auto limit = static_cast<std::size_t>(max_depth);
   const Twins cases[] = {
