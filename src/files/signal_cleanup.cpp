@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstring>
 
 namespace files {
@@ -11,8 +12,10 @@ namespace {
 // Every signal whose default action ends the process that a person (Ctrl-C, Ctrl-\, kill), a
 // closed terminal, a timer or a limit (ulimit -f, -t's virtual and profiling clocks) sends. The
 // ones a fault raises (SIGSEGV, SIGBUS) mean the handler's own state can't be trusted.
-constexpr std::array<int, SignalCleanup::signal_count> cleaned_up{
-    SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGXFSZ, SIGVTALRM, SIGPROF};
+constexpr auto cleaned_up = std::to_array<int>(
+    {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGXFSZ, SIGVTALRM, SIGPROF});
+// The actions put back are kept per signal, in an array of the header's size.
+static_assert(cleaned_up.size() == SignalCleanup::signal_count);
 
 // The cleanup made last, whose outer ones follow from it; changed only while the signals are
 // held, so the handler never sees it half-way.
