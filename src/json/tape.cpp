@@ -8,6 +8,7 @@
 #include "json/json_reader.hpp"
 #include "json/json_scan.hpp"
 #include "json/unescape.hpp"
+#include "json/whole_number.hpp"
 
 namespace json {
 namespace {
@@ -78,15 +79,7 @@ std::optional<std::uint64_t> Value::count() const {
   if (kind() != TapeNode::Kind::number) return std::nullopt;
   const Tape::Node node = m_tape->m_nodes[m_index];
   // "-0" is signed, and fractions, exponents and integers past 64 bits read as doubles.
-  std::uint64_t value = 0;
-  for (std::uint32_t at = node.begin; at < node.end; ++at) {
-    const char c = m_tape->m_text[at];
-    if (c < '0' || c > '9') return std::nullopt;
-    const auto digit = static_cast<std::uint64_t>(c - '0');
-    if (value > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) return std::nullopt;
-    value = value * 10 + digit;
-  }
-  return value;
+  return whole_number(m_tape->m_text.substr(node.begin, node.end - node.begin));
 }
 
 std::optional<std::uint32_t> Value::find(std::string_view key) const {
