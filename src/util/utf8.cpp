@@ -2,7 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
+
+#include "util/word_scan.hpp"
 
 namespace util {
 
@@ -65,18 +66,14 @@ char32_t decode_utf8(std::string_view bytes, std::size_t& at) {
 }
 
 bool utf8_valid(std::string_view bytes) {
-  constexpr std::uint64_t high_bits = 0x8080808080808080;
   std::size_t at = 0;
   while (at < bytes.size()) {
-    // Runs of ASCII are the common case: skip them eight bytes at a time while no byte has its
-    // high bit, then a byte at a time, without decoding.
-    std::uint64_t word = 0;
-    if (bytes.size() - at >= sizeof word) {
-      std::memcpy(&word, bytes.data() + at, sizeof word);
-      if ((word & high_bits) == 0) {
-        at += sizeof word;
-        continue;
-      }
+    // Runs of ASCII are the common case: skip them eight bytes at a time up to the first byte
+    // with its high bit, then a byte at a time, without decoding.
+    if (bytes.size() - at >= sizeof(std::uint64_t)) {
+      const std::size_t ascii = word::before_first(word::load(bytes.data() + at));
+      at += ascii;
+      if (ascii == sizeof(std::uint64_t)) continue;
     }
     if (static_cast<unsigned char>(bytes[at]) < 0x80) {
       ++at;
