@@ -13,15 +13,15 @@
 #include "util/utf8.hpp"
 
 namespace rpc {
+namespace {
 
+// The member `key` of `value` when `value` is an object that has it, else null.
 const nlohmann::json& member(const nlohmann::json& value, const char* key) {
   static const nlohmann::json none;
   if (!value.is_object()) return none;
   const auto found = value.find(key);
   return found == value.end() ? none : *found;
 }
-
-namespace {
 
 Failure unreadable_reply() {
   return {"internal", "Olvek sent a reply this olvek can't read.", std::nullopt};

@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <expected>
-#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,9 +48,6 @@ std::expected<Hello, Failure> read_hello(std::string_view result);
 // The index on `nodes`, the tape of a reply line, of the top-level member's value that starts
 // at `offset`: the result, where the later of duplicates is the one whose text was taken.
 std::uint32_t node_at(const json::TapeNodes& nodes, std::size_t offset);
-
-// The member `key` of `value` when `value` is an object that has it, else null.
-const nlohmann::json& member(const nlohmann::json& value, const char* key);
 
 // The protocol_mismatch failure; `app_protocol` is absent when the app named none.
 Failure mismatch(std::optional<std::uint64_t> app_protocol);
