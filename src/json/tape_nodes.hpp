@@ -15,7 +15,8 @@ struct TapeNode {
   Kind kind;
   bool escaped;  // a string holding a backslash
 
-  bool is_container() const { return kind == Kind::object || kind == Kind::array; }
+  static bool is_container(Kind kind) { return kind == Kind::object || kind == Kind::array; }
+  bool is_container() const { return is_container(kind); }
 };
 
 // The nodes of a tape, six bytes each: where each begins in one block, and in another sixteen
@@ -36,22 +37,21 @@ class TapeNodes {
   std::size_t size() const { return m_size; }
   TapeNode operator[](std::size_t index) const {
     const std::uint16_t packed = m_packed[index];
-    const auto kind = static_cast<TapeNode::Kind>(packed >> kind_shift);
+    const TapeNode::Kind kind = this->kind(index);
     const std::uint32_t begin = m_begins[index];
     const std::uint32_t extent = extent_of(index, packed);
-    const bool container = kind == TapeNode::Kind::object || kind == TapeNode::Kind::array;
-    return {begin, container ? static_cast<std::uint32_t>(index) + extent : begin + extent, kind,
-            (packed & escaped_bit) != 0};
+    return {
+        begin,
+        TapeNode::is_container(kind) ? static_cast<std::uint32_t>(index) + extent : begin + extent,
+        kind, (packed & escaped_bit) != 0};
   }
   TapeNode::Kind kind(std::size_t index) const {
     return static_cast<TapeNode::Kind>(m_packed[index] >> kind_shift);
   }
   // The index of the node after the value at `index` and everything inside it.
   std::uint32_t after(std::uint32_t index) const {
-    const std::uint16_t packed = m_packed[index];
-    const auto kind = static_cast<TapeNode::Kind>(packed >> kind_shift);
-    const bool container = kind == TapeNode::Kind::object || kind == TapeNode::Kind::array;
-    return container ? index + extent_of(index, packed) : index + 1;
+    return TapeNode::is_container(kind(index)) ? index + extent_of(index, m_packed[index])
+                                               : index + 1;
   }
 
   // Makes room for `count` nodes in all. Throws std::bad_alloc.
