@@ -18,6 +18,11 @@ namespace {
 constexpr std::string_view id_key = "{\"id\":";
 constexpr std::size_t id_room = id_key.size() + std::numeric_limits<std::uint64_t>::digits10 + 1;
 
+// Whether `text` is the very text in place (the same bytes at the same address), not a copy.
+bool is_text_in_place(std::string_view text, std::string_view placed) {
+  return !placed.empty() && text.data() == placed.data() && text.size() == placed.size();
+}
+
 // Counts the bytes of an encoding until they pass the limit, and finds where the text that is
 // already in place (if any) goes: the first string whose bytes are its bytes.
 class Counter {
@@ -41,8 +46,7 @@ class Counter {
 
  private:
   bool is_placed(std::string_view text) const {
-    return m_placed_at == 0 && !text.empty() && text.data() == m_placed.data() &&
-           text.size() == m_placed.size();
+    return m_placed_at == 0 && is_text_in_place(text, m_placed);
   }
 
   std::size_t m_limit;
@@ -64,7 +68,7 @@ class RoomWriter {
   }
   void string(std::string_view text) {
     *m_at++ = '"';
-    if (!m_placed.empty() && text.data() == m_placed.data() && text.size() == m_placed.size()) {
+    if (is_text_in_place(text, m_placed)) {
       m_at += m_placed_size;
       m_placed = {};
     } else {
