@@ -18,6 +18,10 @@ namespace {
 
 std::string reason(int error) { return std::string(std::strerror(error)); }
 
+std::string already_listening(const std::string& path) {
+  return "something is already listening on " + path + "; stop it first or pass another --socket";
+}
+
 std::expected<sockaddr_un, std::string> address_of(const std::string& path) {
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
@@ -40,8 +44,7 @@ std::expected<void, std::string> clear_stale(const std::string& path, const sock
   util::Fd probe(::socket(AF_UNIX, SOCK_STREAM, 0));
   if (!probe) return std::unexpected("can't create a socket: " + reason(errno));
   if (::connect(probe.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
-    return std::unexpected("something is already listening on " + path +
-                           "; stop it first or pass another --socket");
+    return std::unexpected(already_listening(path));
   if (errno != ECONNREFUSED) return std::unexpected("can't check " + path + ": " + reason(errno));
   if (::unlink(path.c_str()) != 0)
     return std::unexpected("can't remove the stale " + path + ": " + reason(errno));
@@ -89,9 +92,7 @@ std::expected<Listener, std::string> Listener::open(const std::filesystem::path&
   // Never over a socket another stand-in put there since the check above.
   if (const int error = files::rename_exclusive(AT_FDCWD, bound_at.c_str(), text.c_str())) {
     ::unlink(bound_at.c_str());
-    if (error == EEXIST)
-      return std::unexpected("something is already listening on " + text +
-                             "; stop it first or pass another --socket");
+    if (error == EEXIST) return std::unexpected(already_listening(text));
     return std::unexpected("can't listen on " + text + ": " + reason(error));
   }
   struct stat info{};

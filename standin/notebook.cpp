@@ -9,12 +9,14 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <sstream>
 #include <string_view>
 #include <unordered_set>
 #include <utility>
 
 #include "files/write_durably.hpp"
 #include "nesting.hpp"
+#include "util/try.hpp"
 
 namespace standin {
 namespace {
@@ -241,19 +243,33 @@ std::string notes_text(const Notebook& notebook) {
 
 std::string errno_text(int error) { return std::string(std::strerror(error)); }
 
+// The notes file's bytes: a regular file read in one piece of the size it has, anything else
+// (a pipe, as `--notes <(...)` gives) read to its end.
+std::expected<std::string, std::string> notes_bytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::unexpected("can't read " + path.string() + ": " + errno_text(errno));
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) {
+    std::ostringstream text;
+    text << in.rdbuf();
+    return std::move(text).str();
+  }
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  if (size < 0) return std::unexpected("can't read " + path.string() + ": " + errno_text(errno));
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  in.seekg(0);
+  if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
+    return std::unexpected("can't read " + path.string() + ": " + errno_text(errno));
+  return bytes;
+}
+
 }  // namespace
 
 bool agents(const Block& block) { return block.by == "agent" && !block.user_edited; }
 
 std::expected<Notebook, std::string> load_notebook(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return std::unexpected("can't read " + path.string() + ": " + errno_text(errno));
-  const std::streamoff size = in.tellg();
-  if (size < 0) return std::unexpected("can't read " + path.string() + ": not a regular file");
-  std::string bytes(static_cast<std::size_t>(size), '\0');
-  in.seekg(0);
-  if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
-    return std::unexpected("can't read " + path.string() + ": " + errno_text(errno));
+  OLVEK_TRY(bytes, notes_bytes(path));
   if (nests_deeper(bytes, max_notes_nesting))
     return std::unexpected(path.string() + " nests deeper than " +
                            std::to_string(max_notes_nesting) +

@@ -2,7 +2,6 @@
 
 #include "markup.hpp"
 #include "util/try.hpp"
-#include "views.hpp"
 
 namespace standin {
 namespace {
@@ -43,10 +42,9 @@ bool is_date(std::string_view text) {
 }  // namespace
 
 std::vector<Meaning> meanings(const Notebook& notebook, const std::vector<Target>& targets) {
-  const Views views(notebook, false);
   std::vector<Meaning> out;
   for (const Target& t : targets)
-    out.push_back(t.block ? Meaning{ref_of(t.block->id), shown(views.text_of(*t.block)).text}
+    out.push_back(t.block ? Meaning{ref_of(t.block->id), shown(text_of(notebook, *t.block)).text}
                           : Meaning{ref_of(t.page->id), t.page->title});
   return out;
 }
@@ -69,6 +67,12 @@ std::vector<Row> all_rows(const Notebook& notebook) {
 }
 
 std::string ref_of(std::string_view id) { return std::string(id.substr(0, 8)); }
+
+std::string text_of(const Notebook& notebook, const Block& block) {
+  if (!block.mirror_of.empty())
+    if (auto original = row_by_id(notebook, block.mirror_of)) return original->block->text;
+  return block.text;
+}
 
 const Page* page_by_id(const Notebook& notebook, std::string_view id) {
   for (const Page& p : notebook.pages)

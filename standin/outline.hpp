@@ -29,6 +29,9 @@ std::vector<Row> all_rows(const Notebook& notebook);
 // The short ref shown for an id: its first 8 characters.
 std::string ref_of(std::string_view id);
 
+// What a bullet shows as its text (a mirror shows the text it mirrors).
+std::string text_of(const Notebook& notebook, const Block& block);
+
 const Page* page_by_id(const Notebook& notebook, std::string_view id);
 std::optional<Row> row_by_id(const Notebook& notebook, std::string_view id);
 

@@ -24,11 +24,7 @@ void Views::add_ref(json& into, const std::string& id) const {
   if (m_ids) into["id"] = id;
 }
 
-std::string Views::text_of(const Block& block) const {
-  if (!block.mirror_of.empty())
-    if (auto original = row_by_id(m_notebook, block.mirror_of)) return original->block->text;
-  return block.text;
-}
+std::string Views::text_of(const Block& block) const { return standin::text_of(m_notebook, block); }
 
 json Views::bullet(const Block& block) const {
   const Shown s = shown(text_of(block));

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "args/command.hpp"
-#include "shells.hpp"
 #include "support/contents.hpp"
+#include "support/shells.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
@@ -57,22 +57,22 @@ class Files {
 class BashCompletion : public testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
-    m_bash = docgen_test::found(OLVEK_BASH);
+    m_bash = support::found(OLVEK_BASH);
     if (m_bash.empty()) GTEST_SKIP() << "bash is not installed";
   }
 
   // The completion file loaded into a shell set up as the parameter says.
   static std::string sourced() {
-    return GetParam() + "source " + docgen_test::single_quoted(doc_dir + "/olvek.bash") + "\n";
+    return GetParam() + "source " + support::single_quoted(doc_dir + "/olvek.bash") + "\n";
   }
 
   // The candidates _olvek offers for the line `program words...`, the cursor in the last word.
   std::vector<std::string> complete(const std::string& program, const Words& words) const {
-    std::string script = sourced() + "COMP_WORDS=(" + docgen_test::single_quoted(program);
-    for (const std::string& w : words) script += " " + docgen_test::single_quoted(w);
+    std::string script = sourced() + "COMP_WORDS=(" + support::single_quoted(program);
+    for (const std::string& w : words) script += " " + support::single_quoted(w);
     script += ")\nCOMP_CWORD=" + std::to_string(words.size()) +
               "\n_olvek\nfor w in \"${COMPREPLY[@]}\"; do printf '%s\\n' \"$w\"; done\n";
-    const support::Result r = docgen_test::run_shell(m_bash, {"--norc", "--noprofile"}, script);
+    const support::Result r = support::run_shell(m_bash, {"--norc", "--noprofile"}, script);
     EXPECT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(r.err, "");
     return lines(r.out);
@@ -165,7 +165,7 @@ TEST_P(BashCompletion, RegistersForBothNames) {
       sourced() +
       "(( BASH_VERSINFO[0] * 100 + BASH_VERSINFO[1] >= 404 )) && echo nosort\n"
       "complete -p olvek olvek-dev\n";
-  const support::Result r = docgen_test::run_shell(m_bash, {"--norc", "--noprofile"}, script);
+  const support::Result r = support::run_shell(m_bash, {"--norc", "--noprofile"}, script);
   EXPECT_EQ(r.err, "");
   Words registered = lines(r.out);
   const bool nosort = !registered.empty() && registered.front() == "nosort";
@@ -224,14 +224,14 @@ TEST(BashCompletionScript, UsesNothingBash32Lacks) {
 }
 
 TEST(ZshCompletion, LoadsForBothNames) {
-  const std::string zsh = docgen_test::found(OLVEK_ZSH);
+  const std::string zsh = support::found(OLVEK_ZSH);
   if (zsh.empty()) GTEST_SKIP() << "zsh is not installed";
   const support::TempDir home;
-  const std::string script = "fpath=(" + docgen_test::single_quoted(doc_dir) +
+  const std::string script = "fpath=(" + support::single_quoted(doc_dir) +
                              " $fpath)\nautoload -Uz compinit\ncompinit -u -D\n"
                              "print -r -- $_comps[olvek] $_comps[olvek-dev]\n"
                              "autoload +X _olvek && print loaded\n";
-  const support::Result r = docgen_test::run_shell(zsh, {"-f"}, script, home.path().string());
+  const support::Result r = support::run_shell(zsh, {"-f"}, script, home.path().string());
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out, "_olvek _olvek\nloaded\n");
@@ -253,7 +253,7 @@ TEST(ZshCompletion, OffersAnArgumentOnlyWhereTheCommandTakesOne) {
 }
 
 TEST(FishCompletion, LoadsAndOffersCommandsFlagsAndFolders) {
-  const std::string fish = docgen_test::found(OLVEK_FISH);
+  const std::string fish = support::found(OLVEK_FISH);
   if (fish.empty()) GTEST_SKIP() << "fish is not installed";
   const support::TempDir home;
   const Files files;
@@ -261,7 +261,7 @@ TEST(FishCompletion, LoadsAndOffersCommandsFlagsAndFolders) {
   const auto offered = [&](const std::string& line) {
     const std::string script = "source '" + doc_dir + "/olvek.fish'\ncomplete -C '" + line + "'\n";
     const support::Result r =
-        docgen_test::run_shell(fish, {"--no-config"}, script, home.path().string());
+        support::run_shell(fish, {"--no-config"}, script, home.path().string());
     EXPECT_EQ(r.exit_code, 0) << line;
     EXPECT_EQ(r.err, "") << line;
     Words out;

@@ -9,7 +9,7 @@
 
 #include "args/command.hpp"
 #include "docgen/grammar.hpp"
-#include "shells.hpp"
+#include "support/shells.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
@@ -64,7 +64,7 @@ TEST(FlagDescriptions, ComeFromTheHelpForGlobalFlagsAndFromTheTableForTheRest) {
 
 // fish lists each flag with its description after a tab.
 TEST(FlagDescriptions, FishShowsOneBesideEachFlag) {
-  const std::string fish = docgen_test::found(OLVEK_FISH);
+  const std::string fish = support::found(OLVEK_FISH);
   if (fish.empty()) GTEST_SKIP() << "fish is not installed";
   const support::TempDir home;
   const std::map<std::string, std::string> d = described();
@@ -73,8 +73,7 @@ TEST(FlagDescriptions, FishShowsOneBesideEachFlag) {
     script +=
         "echo '@" + c + "'\ncomplete -C 'olvek " + c + " --'\ncomplete -C 'olvek " + c + " -'\n";
   }
-  const support::Result r =
-      docgen_test::run_shell(fish, {"--no-config"}, script, home.path().string());
+  const support::Result r = support::run_shell(fish, {"--no-config"}, script, home.path().string());
   ASSERT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(r.err, "");
   std::string command;
@@ -102,13 +101,13 @@ TEST(FlagDescriptions, FishShowsOneBesideEachFlag) {
 // command on the line; each flag's word is `name[description]`, perhaps after exclusions and
 // before its value.
 TEST(FlagDescriptions, ZshGivesOneInEachFlagWord) {
-  const std::string zsh = docgen_test::found(OLVEK_ZSH);
+  const std::string zsh = support::found(OLVEK_ZSH);
   if (zsh.empty()) GTEST_SKIP() << "zsh is not installed";
   const support::TempDir home;
   const std::map<std::string, std::string> d = described();
   for (const std::string& c : commands()) {
     SCOPED_TRACE(c);
-    const std::string script = "fpath=(" + docgen_test::single_quoted(doc_dir) +
+    const std::string script = "fpath=(" + support::single_quoted(doc_dir) +
                                " $fpath)\nautoload -Uz _olvek\n"
                                "_arguments() {\n"
                                "  if [[ $1 == -C ]]; then state=argument; words=(" +
@@ -116,7 +115,7 @@ TEST(FlagDescriptions, ZshGivesOneInEachFlagWord) {
                                "); return 1; fi\n"
                                "  print -rl -- \"$@\"\n}\n"
                                "service=olvek curcontext=:complete:olvek:\n_olvek\n";
-    const support::Result r = docgen_test::run_shell(zsh, {"-f"}, script, home.path().string());
+    const support::Result r = support::run_shell(zsh, {"-f"}, script, home.path().string());
     EXPECT_EQ(r.err, "");
     std::size_t flags = 0;
     for (std::size_t at = 0; at < r.out.size();) {

@@ -16,8 +16,8 @@
 #include "docgen/grammar.hpp"
 #include "docgen/help_layout.hpp"
 #include "docgen/roff.hpp"
-#include "shells.hpp"
 #include "support/contents.hpp"
+#include "support/shells.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
@@ -195,7 +195,7 @@ std::vector<std::filesystem::path> built_pages(const std::filesystem::path& top)
 // mandoc looks a page's references up among the installed pages, where olvek(1), built beside
 // the command pages, isn't: that one note is all it may say.
 TEST(ManPage, MandocLintsTheBuiltPagesWithoutAWarning) {
-  const std::string mandoc = docgen_test::found(OLVEK_MANDOC);
+  const std::string mandoc = support::found(OLVEK_MANDOC);
   if (mandoc.empty()) GTEST_SKIP() << "mandoc is not installed";
   const support::TempDir top;
   const auto pages = built_pages(top.path());
@@ -264,8 +264,8 @@ TEST(ManPage, FitsEightyColumnsButForLaidOutHelpLines) {
     std::vector<std::string> args;
   };
   const Renderer renderers[] = {
-      {docgen_test::found(OLVEK_MANDOC), {"-T", "ascii", "-O", "width=80"}},
-      {docgen_test::found(OLVEK_GROFF), {"-mandoc", "-T", "ascii", "-rLL=80n", "-P", "-c"}},
+      {support::found(OLVEK_MANDOC), {"-T", "ascii", "-O", "width=80"}},
+      {support::found(OLVEK_GROFF), {"-mandoc", "-T", "ascii", "-rLL=80n", "-P", "-c"}},
   };
   int rendered = 0;
   for (const Renderer& renderer : renderers) {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "shells.hpp"
 #include "support/fake_app.hpp"
+#include "support/shells.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
@@ -18,7 +18,7 @@ namespace {
 std::vector<std::string> awks() {
   std::vector<std::string> out;
   for (const char* configured : {OLVEK_AWK, OLVEK_ONE_TRUE_AWK, OLVEK_GAWK, OLVEK_MAWK}) {
-    const std::string path = docgen_test::found(configured);
+    const std::string path = support::found(configured);
     if (!path.empty()) out.push_back(path);
   }
   return out;
@@ -77,7 +77,7 @@ TEST(PageTitles, ReadsOnlyTheTitlesOfPagesOrHitsAndDecodesEveryEscape) {
 // For bash, each title comes with a word that bash reads back as it: a backslash before every
 // character that would mean more, none before a letter of another script.
 TEST(PageTitles, GivesBashAWordItReadsAsTheTitle) {
-  const std::string bash = docgen_test::found(OLVEK_BASH);
+  const std::string bash = support::found(OLVEK_BASH);
   const std::vector<std::string> found = awks();
   if (found.empty() || bash.empty()) GTEST_SKIP() << "no awk or bash is installed";
   const std::string title = "Zürich \"q\" $HOME a\\b `x` 'y' ~/*?[]!#&;|<>(){}=:";
@@ -89,7 +89,7 @@ TEST(PageTitles, GivesBashAWordItReadsAsTheTitle) {
     const std::string word = line.substr(line.find('\t') + 1, line.size() - line.find('\t') - 2);
     EXPECT_EQ(word.find(' '), word.find("\\ ") + 1) << word;
     EXPECT_NE(word.find("Zürich"), std::string::npos) << word;
-    const support::Result r = docgen_test::run_shell(bash, {}, "printf %s " + word);
+    const support::Result r = support::run_shell(bash, {}, "printf %s " + word);
     EXPECT_EQ(r.out, title) << awk << ": " << word;
   }
 }

@@ -308,6 +308,21 @@ TEST(StandInSocket, LeavesAFileThatIsNoSocketAlone) {
   EXPECT_EQ(support::contents(path), "keep me");
 }
 
+// What `--notes <(...)` gives: a pipe, whose size is known only once it is read to its end.
+TEST(StandInStart, ServesNotesReadFromAPipe) {
+  std::array<int, 2> ends{};
+  ASSERT_EQ(::pipe(ends.data()), 0);
+  const std::string notes = support::contents(STANDIN_TEST_NOTES);
+  ASSERT_EQ(::write(ends[1], notes.data(), notes.size()), static_cast<ssize_t>(notes.size()));
+  ::close(ends[1]);
+  StandIn standin({"--notes", "/dev/fd/" + std::to_string(ends[0])});
+  ::close(ends[0]);
+  RawClient client(standin.socket());
+  const json read = client.call("read", {{"target", "Berlin plans"}});
+  ASSERT_FALSE(read["result"]["blocks"].empty()) << read.dump();
+  EXPECT_EQ(read["result"]["blocks"][0]["text"], "Flat hunting");
+}
+
 TEST(StandInSocket, RefusesBadCommandLinesAndNotebooks) {
   support::TempDir dir;
   const auto broken = dir.path() / "broken.json";

@@ -2,15 +2,17 @@
 
 #include <filesystem>
 
+#include "support/shells.hpp"
+
 namespace standin_test {
 
+std::string olvek_first_path() {
+  return std::filesystem::path(OLVEK_BINARY).parent_path().string() + ":/usr/bin:/bin";
+}
+
 support::Result in_shell(const std::string& script, std::map<std::string, std::string> env) {
-  support::Launch job;
-  job.program = "/bin/sh";
-  job.args = {"-c", script};
-  env["PATH"] = std::filesystem::path(OLVEK_BINARY).parent_path().string() + ":/usr/bin:/bin";
-  job.env = std::move(env);
-  return support::launch(job);
+  env["PATH"] = olvek_first_path();
+  return support::run_shell("/bin/sh", {}, script, "/nonexistent", env);
 }
 
 support::Result in_shell(const StandIn& standin, const std::string& script) {

@@ -8,6 +8,9 @@
 
 namespace standin_test {
 
+// A PATH with the built olvek first, then the system's plain one.
+std::string olvek_first_path();
+
 // Runs `script` with `/bin/sh -c`, as an agent's shell runs a command it was given: olvek
 // first on the PATH, and `env` besides.
 support::Result in_shell(const std::string& script, std::map<std::string, std::string> env);

@@ -12,11 +12,13 @@
 #include "shell.hpp"
 #include "skill/bundle.hpp"
 #include "standin_process.hpp"
+#include "support/shells.hpp"
 
 namespace standin_test {
 namespace {
 
 using nlohmann::json;
+using support::single_quoted;
 
 std::string main_skill() { return std::string(skill::bundle().front().text); }
 
@@ -24,13 +26,6 @@ std::string main_skill() { return std::string(skill::bundle().front().text); }
 // a variable, a command, both quotes and a Windows path.
 const std::string first_line = R"(30% $HOME `date` 'single' "double" \\ C:\new)";
 const std::string hostile = first_line + "\nsecond line";
-
-// The text in single quotes, each single quote inside written '\''.
-std::string single_quoted(const std::string& text) {
-  std::string out = "'";
-  for (const char c : text) out += c == '\'' ? std::string(R"('\'')") : std::string(1, c);
-  return out + "'";
-}
 
 // A quoted here-document of the text, after the command that reads it from "-".
 std::string here_document(const std::string& command, const std::string& text) {

@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "shell.hpp"
 #include "standin_process.hpp"
 #include "support/fake_app.hpp"
 #include "support/launch.hpp"
+#include "support/shells.hpp"
 #include "support/temp_dir.hpp"
 
 namespace standin_test {
@@ -20,27 +22,21 @@ namespace {
 const std::string docs = OLVEK_DOC_DIR;
 const std::string cafe = "Café \"Zoë\" \\ $HOME end";
 
-std::string found(std::string_view configured) {
-  if (configured.empty() || configured.ends_with("-NOTFOUND")) return {};
-  return std::string(configured);
-}
+using support::found;
 
-// `shell` run with `args`, its olvek the built one asking the app at `socket` (olvek-dev the
-// development app below `home`), the completion files' folder in DOCS and `line` in LINE; what
-// it printed, when it ended well.
-std::string run_shell(const std::string& shell, std::vector<std::string> args,
-                      const std::string& line, const std::filesystem::path& socket,
-                      const std::filesystem::path& home = "/nonexistent") {
-  const std::string bin = std::filesystem::path(OLVEK_BINARY).parent_path().string();
-  support::Launch launch;
-  launch.program = shell;
-  launch.args = std::move(args);
-  launch.env = {{"PATH", bin + ":/usr/bin:/bin"},
-                {"OLVEK_SOCKET", socket.string()},
-                {"HOME", home.string()},
-                {"LANG", "C.UTF-8"},
-                {"DOCS", docs},
-                {"LINE", line}};
+// `script` run by `shell` with `options`, its olvek the built one asking the app at `socket`
+// (olvek-dev the development app below `home`), the completion files' folder in DOCS and `line`
+// in LINE; what it printed, when it ended well.
+std::string shell_output(const std::string& shell, std::vector<std::string> options,
+                         const std::string& script, const std::string& line,
+                         const std::filesystem::path& socket,
+                         const std::filesystem::path& home = "/nonexistent") {
+  support::Launch launch = support::shell_launch(shell, std::move(options), script, home.string(),
+                                                 {{"PATH", olvek_first_path()},
+                                                  {"OLVEK_SOCKET", socket.string()},
+                                                  {"LANG", "C.UTF-8"},
+                                                  {"DOCS", docs},
+                                                  {"LINE", line}});
   launch.limit = std::chrono::seconds(10);
   const support::Result r = support::launch(launch);
   EXPECT_EQ(r.exit_code, 0) << r.err;
@@ -62,7 +58,7 @@ zpty -r z out '*==done==*==done==*'
 zpty -d z
 print -r -- ${(M)${(M)${(f)out}:#\<olvek*}##\<*\>}
 )zsh";
-  return run_shell(zsh, {"-f", "-c", script}, line, socket, home);
+  return shell_output(zsh, {"-f"}, script, line, socket, home);
 }
 
 // What fish offers for `line`, one candidate a line, without descriptions.
@@ -71,7 +67,7 @@ std::string fish_offers(const std::string& fish, const std::string& line,
                         const std::filesystem::path& home = "/nonexistent") {
   const std::string script =
       "source $DOCS/olvek.fish; complete -C $LINE | string replace -r '\\t.*' ''; true";
-  return run_shell(fish, {"--no-config", "-c", script}, line, socket, home);
+  return shell_output(fish, {"--no-config"}, script, line, socket, home);
 }
 
 // What bash offers for `line`, as the words COMP_WORDS holds (split at each space without a
@@ -86,17 +82,14 @@ std::string bash_replies(const std::string& bash, const std::string& line,
     while (end != std::string::npos && end > 0 && line[end - 1] == '\\')
       end = line.find(' ', end + 1);
     if (end == std::string::npos) end = line.size();
-    std::string word = line.substr(at, end - at);
-    std::string quoted = "'";
-    for (const char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    words += " " + quoted + "'";
+    words += " " + support::single_quoted(line.substr(at, end - at));
     at = end + 1;
   }
   const std::string script = "source \"$DOCS/olvek.bash\"\nCOMP_WORDS=(" + words +
                              ")\nCOMP_CWORD=" + std::to_string(count - 1) +
                              "\n_olvek\nfor reply in \"${COMPREPLY[@]}\"; do eval \"printf '<%s>' "
                              "$reply\"; echo; done\n";
-  return run_shell(bash, {"--norc", "--noprofile", "-c", script}, line, socket, home);
+  return shell_output(bash, {"--norc", "--noprofile"}, script, line, socket, home);
 }
 
 struct Case {
