@@ -119,7 +119,7 @@ constexpr std::string_view titles_function = R"sh(_olvek_titles() {
   shopt -s nocasematch
   while IFS= read -r line; do
     [[ ${line%%$'\t'*} == "$plain"* ]] && COMPREPLY+=("${line#*$'\t'}")
-  done < <(sh -c '@BOUNDED@' sh "$1" "${query[@]}" | LC_ALL=C awk -v quote=1 '@AWK@')
+  done < <(sh -c '@BOUNDED@' sh 0.3 "$1" "${query[@]}" | LC_ALL=C awk -v quote=1 '@AWK@')
   [[ $nocase ]] || shopt -u nocasematch
 }
 

@@ -54,7 +54,7 @@ function __olvek_titles --description 'The titles of the app\'s pages, found by 
     set -l first (string split ' ' -- "$typed")[1]
     set -l query pages --json
     test (string length -- "$first") -ge 3; and set query search "@pages $first" --limit 50 --json
-    sh -c @BOUNDED@ sh (commandline -opc)[1] $query | env LC_ALL=C awk @AWK@
+    sh -c @BOUNDED@ sh 0.3 (commandline -opc)[1] $query | env LC_ALL=C awk @AWK@
 end
 
 )fish";

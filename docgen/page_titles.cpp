@@ -115,9 +115,11 @@ END {
 std::string_view bounded_run_sh() {
   return R"sh(
 exec 2>/dev/null
+bound=$1
+shift
 "$@" </dev/null &
 program=$!
-(sleep 0.3; kill "$program") >/dev/null &
+(sleep "$bound"; kill "$program") >/dev/null &
 timer=$!
 wait "$program"
 kill "$timer"

@@ -14,9 +14,10 @@ namespace docgen {
 // more than itself. It holds no single quote, so a shell can quote it whole.
 std::string_view titles_awk();
 
-// A sh script that runs its arguments with stdin and stderr turned away, and ends them after
-// 0.3 seconds: an app that is stuck or gone costs a Tab no more, however long the tool would
-// wait. It holds no single quote or backslash.
+// A sh script that runs its arguments after the first with stdin and stderr turned away, and
+// ends them after the first argument's seconds (0.3 in the completions): an app that is stuck or
+// gone costs a Tab no more, however long the tool would wait. It holds no single quote or
+// backslash.
 std::string_view bounded_run_sh();
 
 }  // namespace docgen

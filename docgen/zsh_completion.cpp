@@ -73,7 +73,7 @@ constexpr std::string_view titles_function = R"zsh(
   local -a titles expl query
   query=(pages --json)
   (( ${#typed%% *} >= 3 )) && query=(search "@pages ${typed%% *}" --limit 50 --json)
-  titles=(${(f)"$(sh -c '@BOUNDED@' sh $olvek_program $query | LC_ALL=C awk '@AWK@')"})
+  titles=(${(f)"$(sh -c '@BOUNDED@' sh 0.3 $olvek_program $query | LC_ALL=C awk '@AWK@')"})
   _wanted pages expl 'page title' compadd -a titles
 }
 )zsh";
