@@ -17,6 +17,7 @@
 #include "support/contents.hpp"
 #include "support/fake_app.hpp"
 #include "support/launch.hpp"
+#include "support/overstrike.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
@@ -144,22 +145,6 @@ void expect_lints_clean(const fs::path& page) {
   EXPECT_EQ(r.out + r.err, "");
 }
 
-// `text` without the overstrike of bold ("X\bX") and underline ("_\bX"): the Mac's man sends
-// the formatted page to MANPAGER as it is, even into a pipe. Each backspace takes back the whole
-// character before it, of however many bytes.
-std::string without_overstrike(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    if (c != '\b') {
-      out += c;
-      continue;
-    }
-    while (!out.empty() && (static_cast<unsigned char>(out.back()) & 0xC0) == 0x80) out.pop_back();
-    if (!out.empty()) out.pop_back();
-  }
-  return out;
-}
-
 // `man olvek-dev` finds the page of olvek's second name and shows olvek's page through it, and
 // `man olvek-search` the page of that command.
 void expect_man_finds_pages(const fs::path& man_dir) {
@@ -176,7 +161,7 @@ void expect_man_finds_pages(const fs::path& man_dir) {
         {"PATH", "/usr/bin:/bin"}, {"MANPAGER", "cat"}, {"PAGER", "cat"}, {"MANWIDTH", "80"}};
     const support::Result r = support::launch(page);
     EXPECT_EQ(r.exit_code, 0) << r.err;
-    const std::string shown = without_overstrike(r.out);
+    const std::string shown = support::without_overstrike(r.out);
     EXPECT_NE(shown.find(name), std::string::npos) << r.out;
     EXPECT_NE(shown.find("SYNOPSIS"), std::string::npos) << r.out;
   }
@@ -216,7 +201,8 @@ TEST(ManOverstrike, IsTakenOffWholeCharacters) {
       {"\xC3\xA9\b\xC3\xA9t_\b\xC3\xA9", "\xC3\xA9t\xC3\xA9"},
       {"plain\n", "plain\n"},
   };
-  for (const auto& [piped, shown] : cases) EXPECT_EQ(without_overstrike(piped), shown) << piped;
+  for (const auto& [piped, shown] : cases)
+    EXPECT_EQ(support::without_overstrike(piped), shown) << piped;
 }
 
 TEST(PackageInstall, InstallsRunsAndUninstallsExactlyItsFiles) {
