@@ -192,7 +192,6 @@ void expect_dev_name_reaches_dev_app(const fs::path& root) {
   EXPECT_EQ(support::launch(plain).exit_code, 2);
 }
 
-// One test, since its steps build on each other and share the build's component manifest.
 // The page as the Mac's man pipes it, bold and underlined, one- and two-byte characters.
 TEST(ManOverstrike, IsTakenOffWholeCharacters) {
   const std::pair<std::string, std::string> cases[] = {
@@ -205,6 +204,15 @@ TEST(ManOverstrike, IsTakenOffWholeCharacters) {
     EXPECT_EQ(support::without_overstrike(piped), shown) << piped;
 }
 
+// Whether every installed file below `root` is gone, the folders left.
+void expect_all_removed(const fs::path& root) {
+  for (const Installed& file : installed) {
+    EXPECT_FALSE(fs::exists(fs::symlink_status(root / file.path))) << file.path;
+  }
+  EXPECT_TRUE(fs::is_directory(root / "bin"));
+}
+
+// One test, since its steps build on each other and share the build's component manifest.
 TEST(PackageInstall, InstallsRunsAndUninstallsExactlyItsFiles) {
   const support::TempDir stage;
   const fs::path root = stage.path() / prefix.substr(1);
@@ -224,9 +232,7 @@ TEST(PackageInstall, InstallsRunsAndUninstallsExactlyItsFiles) {
 
   const support::Result removed = uninstall(stage.path(), prefix);
   ASSERT_EQ(removed.exit_code, 0) << removed.out << removed.err;
-  for (const Installed& file : installed) {
-    EXPECT_FALSE(fs::exists(fs::symlink_status(root / file.path))) << file.path;
-  }
+  expect_all_removed(root);
   EXPECT_TRUE(fs::exists(root / "bin/other"));
   EXPECT_TRUE(fs::exists(root / "share/man/man1/other.1"));
   for (const char* folder : {"bin", "share/man/man1", "share/bash-completion/completions",
@@ -289,14 +295,6 @@ TEST(PackageInstall, ReplacesAChangedFileWithANewOne) {
   std::ranges::sort(left);
   EXPECT_EQ(left, (std::vector<std::string>{"olvek", "olvek-dev"}));
   ASSERT_EQ(uninstall("", into).exit_code, 0);
-}
-
-// Whether every installed file below `root` is gone, the folders left.
-void expect_all_removed(const fs::path& root) {
-  for (const Installed& file : installed) {
-    EXPECT_FALSE(fs::exists(fs::symlink_status(root / file.path))) << file.path;
-  }
-  EXPECT_TRUE(fs::is_directory(root / "bin"));
 }
 
 // A prefix's path is recorded whole, whatever it holds that a CMake list, a regular expression
