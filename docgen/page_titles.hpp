@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace docgen {
@@ -19,5 +20,13 @@ std::string_view titles_awk();
 // gone costs a Tab no more, however long the tool would wait. It holds no single quote or
 // backslash.
 std::string_view bounded_run_sh();
+
+// `text` as it is, for a shell whose function holds the scripts between single quotes, which
+// they can be, holding none.
+std::string as_written(std::string_view text);
+
+// A shell's function that offers page titles, `function`, with the bounded run put in for
+// @BOUNDED@ and the awk program for @AWK@, each as `quote` writes it for that shell.
+std::string with_title_scripts(std::string_view function, std::string (*quote)(std::string_view));
 
 }  // namespace docgen
