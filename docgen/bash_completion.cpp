@@ -119,7 +119,7 @@ constexpr std::string_view titles_function = R"sh(_olvek_titles() {
   shopt -s nocasematch
   while IFS= read -r line; do
     [[ ${line%%$'\t'*} == "$plain"* ]] && COMPREPLY+=("${line#*$'\t'}")
-  done < <(sh -c '@BOUNDED@' sh "$1" "${query[@]}" | LC_ALL=C awk -v quote=1 '@AWK@')
+  done < <(sh -c '@BOUNDED@' sh 0.3 "$1" "${query[@]}" | LC_ALL=C awk -v quote=1 '@AWK@')
   [[ $nocase ]] || shopt -u nocasematch
 }
 
@@ -167,9 +167,7 @@ std::string socket_pickers(const Grammar& g) {
 std::string bash_completion(const Grammar& g) {
   std::string out = "# bash completion for olvek and olvek-dev, for bash 3.2 and later.\n";
   out += "# Generated from olvek's command table by olvek-docs; don't edit.\n\n";
-  std::string titles(titles_function);
-  titles = replaced(titles, "@BOUNDED@", bounded_run_sh());
-  out += replaced(titles, "@AWK@", titles_awk()) + "_olvek() {";
+  out += with_title_scripts(titles_function, as_written) + "_olvek() {";
   std::string body(scan);
   body = replaced(body, "@VALUE_FLAGS@", alternatives(value_flags(g)));
   body = replaced(body, "@ALIASES@\n      ", alias_cases(g));

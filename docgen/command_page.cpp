@@ -10,8 +10,13 @@
 namespace docgen {
 namespace {
 
+// The name the command's page goes by: the program's name and the command's, joined.
+std::string page_name(const CommandDoc& command) {
+  return std::string(program_name) + "-" + command.name;
+}
+
 std::string page_title(const CommandDoc& command) {
-  std::string title = std::string(program_name) + "-" + command.name;
+  std::string title = page_name(command);
   std::ranges::transform(title, title.begin(), [](unsigned char c) { return std::toupper(c); });
   return title;
 }
@@ -20,8 +25,7 @@ std::string page_title(const CommandDoc& command) {
 std::string name_section(const CommandDoc& command) {
   std::string summary = command.summary;
   if (summary.ends_with('.')) summary.pop_back();
-  return ".Sh NAME\n.Nm " + std::string(program_name) + "-" + command.name + "\n.Nd " +
-         roff_text(summary) + "\n";
+  return ".Sh NAME\n.Nm " + page_name(command) + "\n.Nd " + roff_text(summary) + "\n";
 }
 
 // Whether the flags block of the help lists `flag` among the flags of every command (--ids).
@@ -54,9 +58,7 @@ std::string examples(const Grammar& grammar, const CommandDoc& command, const He
 
 }  // namespace
 
-std::string command_page_name(const CommandDoc& command) {
-  return std::string(program_name) + "-" + command.name + ".1";
-}
+std::string command_page_name(const CommandDoc& command) { return page_name(command) + ".1"; }
 
 std::string command_page(const Grammar& grammar, const CommandDoc& command, std::string_view date) {
   const HelpLayout layout = help_layout(command.text);

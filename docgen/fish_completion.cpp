@@ -54,7 +54,7 @@ function __olvek_titles --description 'The titles of the app\'s pages, found by 
     set -l first (string split ' ' -- "$typed")[1]
     set -l query pages --json
     test (string length -- "$first") -ge 3; and set query search "@pages $first" --limit 50 --json
-    sh -c @BOUNDED@ sh (commandline -opc)[1] $query | env LC_ALL=C awk @AWK@
+    sh -c @BOUNDED@ sh 0.3 (commandline -opc)[1] $query | env LC_ALL=C awk @AWK@
 end
 
 )fish";
@@ -101,9 +101,7 @@ std::string fish_completion(const Grammar& g) {
   out += "# Generated from olvek's command table by olvek-docs; don't edit.\n\n";
   std::string names;
   for (const FlagDoc* f : value_flags(g)) names += (names.empty() ? "" : " ") + f->name;
-  std::string functions = replaced(std::string(helpers), "@VALUE_FLAGS@", names);
-  functions = replaced(functions, "@BOUNDED@", quoted(bounded_run_sh()));
-  out += replaced(functions, "@AWK@", quoted(titles_awk()));
+  out += with_title_scripts(replaced(std::string(helpers), "@VALUE_FLAGS@", names), quoted);
   out += program_lines(g, program_name, false);
   out += "\n" + program_lines(g, dev_program_name, true);
   return out;

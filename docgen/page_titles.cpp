@@ -1,5 +1,7 @@
 #include "docgen/page_titles.hpp"
 
+#include "docgen/completion.hpp"
+
 namespace docgen {
 
 std::string_view titles_awk() {
@@ -115,13 +117,22 @@ END {
 std::string_view bounded_run_sh() {
   return R"sh(
 exec 2>/dev/null
+bound=$1
+shift
 "$@" </dev/null &
 program=$!
-(sleep 0.3; kill "$program") >/dev/null &
+(sleep "$bound"; kill "$program") >/dev/null &
 timer=$!
 wait "$program"
 kill "$timer"
 )sh";
+}
+
+std::string as_written(std::string_view text) { return std::string(text); }
+
+std::string with_title_scripts(std::string_view function, std::string (*quote)(std::string_view)) {
+  const std::string bounded = replaced(std::string(function), "@BOUNDED@", quote(bounded_run_sh()));
+  return replaced(bounded, "@AWK@", quote(titles_awk()));
 }
 
 }  // namespace docgen

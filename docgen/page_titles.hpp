@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace docgen {
@@ -14,9 +15,18 @@ namespace docgen {
 // more than itself. It holds no single quote, so a shell can quote it whole.
 std::string_view titles_awk();
 
-// A sh script that runs its arguments with stdin and stderr turned away, and ends them after
-// 0.3 seconds: an app that is stuck or gone costs a Tab no more, however long the tool would
-// wait. It holds no single quote or backslash.
+// A sh script that runs its arguments after the first with stdin and stderr turned away, and
+// ends them after the first argument's seconds (0.3 in the completions): an app that is stuck or
+// gone costs a Tab no more, however long the tool would wait. It holds no single quote or
+// backslash.
 std::string_view bounded_run_sh();
+
+// `text` as it is, for a shell whose function holds the scripts between single quotes, which
+// they can be, holding none.
+std::string as_written(std::string_view text);
+
+// A shell's function that offers page titles, `function`, with the bounded run put in for
+// @BOUNDED@ and the awk program for @AWK@, each as `quote` writes it for that shell.
+std::string with_title_scripts(std::string_view function, std::string (*quote)(std::string_view));
 
 }  // namespace docgen

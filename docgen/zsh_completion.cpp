@@ -73,7 +73,7 @@ constexpr std::string_view titles_function = R"zsh(
   local -a titles expl query
   query=(pages --json)
   (( ${#typed%% *} >= 3 )) && query=(search "@pages ${typed%% *}" --limit 50 --json)
-  titles=(${(f)"$(sh -c '@BOUNDED@' sh $olvek_program $query | LC_ALL=C awk '@AWK@')"})
+  titles=(${(f)"$(sh -c '@BOUNDED@' sh 0.3 $olvek_program $query | LC_ALL=C awk '@AWK@')"})
   _wanted pages expl 'page title' compadd -a titles
 }
 )zsh";
@@ -87,9 +87,7 @@ std::string zsh_completion(const Grammar& g) {
   out += "local curcontext=$curcontext state line\nlocal -a globals commands\n";
   out += "# The program as typed, which the page titles are asked of.\n";
   out += "local olvek_program=${(Q)words[1]}\n";
-  std::string titles(titles_function);
-  titles = replaced(titles, "@BOUNDED@", bounded_run_sh());
-  out += replaced(titles, "@AWK@", titles_awk()) + "\n";
+  out += with_title_scripts(titles_function, as_written) + "\n";
   out += "globals=(";
   std::string dev_refused;
   for (const FlagDoc& f : g.global_flags) {

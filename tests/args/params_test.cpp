@@ -6,18 +6,10 @@
 #include <nlohmann/json.hpp>
 
 #include "args/parse.hpp"
+#include "support/member_json.hpp"
 
 namespace args {
 namespace {
-
-// The members as the JSON library holds an object of them.
-nlohmann::json object_of(const std::vector<util::Member>& members) {
-  nlohmann::json object = nlohmann::json::object();
-  for (const auto& [key, value] : members) {
-    std::visit([&object, key](const auto& v) { object[std::string(key)] = v; }, value);
-  }
-  return object;
-}
 
 // The params text of a command line, as it goes on the wire (sorted, compact), when the members
 // come sorted by key.
@@ -26,7 +18,7 @@ std::string params_of(std::vector<std::string> words) {
   if (!parsed) return "usage: " + parsed.error().message;
   const auto members = params(std::get<Run>(*parsed).invocation);
   if (!std::ranges::is_sorted(members, {}, &util::Member::key)) return "unsorted";
-  return object_of(members).dump();
+  return support::object_of(members).dump();
 }
 
 TEST(Params, EveryCommandWithItsKeysSorted) {

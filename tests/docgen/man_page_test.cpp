@@ -17,6 +17,7 @@
 #include "docgen/help_layout.hpp"
 #include "docgen/roff.hpp"
 #include "support/contents.hpp"
+#include "support/overstrike.hpp"
 #include "support/shells.hpp"
 #include "support/temp_dir.hpp"
 
@@ -236,19 +237,6 @@ std::map<std::string, std::size_t> laid_out_lines(const docgen::Grammar& g) {
   return lines;
 }
 
-// Text as a terminal shows it: each overstruck character (bold, underline) once.
-std::string plain(const std::string& rendered) {
-  std::string out;
-  for (const char c : rendered) {
-    if (c == '\b') {
-      if (!out.empty()) out.pop_back();
-      continue;
-    }
-    out += c;
-  }
-  return out;
-}
-
 // At 80 columns, as `MANWIDTH=80 man` shows a page with mandoc (macOS, BSD) and with groff
 // (man-db), no line is wider but one the help texts lay out so themselves, at no further indent.
 TEST(ManPage, FitsEightyColumnsButForLaidOutHelpLines) {
@@ -278,7 +266,7 @@ TEST(ManPage, FitsEightyColumnsButForLaidOutHelpLines) {
       render.args.push_back(page.string());
       const support::Result r = support::launch(render);
       ASSERT_EQ(r.exit_code, 0) << r.err;
-      std::istringstream in(plain(r.out));
+      std::istringstream in(support::without_overstrike(r.out));
       int lines = 0;
       for (std::string line; std::getline(in, line); ++lines) {
         EXPECT_EQ(line.find('\t'), std::string::npos) << line;

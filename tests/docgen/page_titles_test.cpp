@@ -108,7 +108,7 @@ TEST(PageTitles, EndsTheToolWhenTheAppNeverAnswers) {
   support::FakeApp app(socket, {support::FakeApp::stall()});
   support::Launch launch;
   launch.program = "/bin/sh";
-  launch.args = {"-c",    std::string(docgen::bounded_run_sh()), "sh", OLVEK_BINARY, "pages",
+  launch.args = {"-c",    std::string(docgen::bounded_run_sh()), "sh", "0.3", OLVEK_BINARY, "pages",
                  "--json"};
   launch.env = {{"OLVEK_SOCKET", socket.string()}, {"PATH", "/usr/bin:/bin"}};
   launch.limit = std::chrono::seconds(6);
@@ -127,7 +127,8 @@ TEST(PageTitles, PassesOnTheResultOfAnAppThatAnswers) {
   support::FakeApp app(socket, support::FakeApp::answering(result));
   support::Launch launch;
   launch.program = "/bin/sh";
-  launch.args = {"-c",    std::string(docgen::bounded_run_sh()), "sh", OLVEK_BINARY, "pages",
+  // A bound far beyond any answer's time, so that a slow build on a loaded machine still passes.
+  launch.args = {"-c",    std::string(docgen::bounded_run_sh()), "sh", "30", OLVEK_BINARY, "pages",
                  "--json"};
   launch.env = {{"OLVEK_SOCKET", socket.string()}, {"PATH", "/usr/bin:/bin"}};
   const support::Result r = support::launch(launch);

@@ -17,6 +17,7 @@
 #include "support/contents.hpp"
 #include "support/fake_app.hpp"
 #include "support/launch.hpp"
+#include "support/overstrike.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
@@ -144,22 +145,6 @@ void expect_lints_clean(const fs::path& page) {
   EXPECT_EQ(r.out + r.err, "");
 }
 
-// `text` without the overstrike of bold ("X\bX") and underline ("_\bX"): the Mac's man sends
-// the formatted page to MANPAGER as it is, even into a pipe. Each backspace takes back the whole
-// character before it, of however many bytes.
-std::string without_overstrike(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    if (c != '\b') {
-      out += c;
-      continue;
-    }
-    while (!out.empty() && (static_cast<unsigned char>(out.back()) & 0xC0) == 0x80) out.pop_back();
-    if (!out.empty()) out.pop_back();
-  }
-  return out;
-}
-
 // `man olvek-dev` finds the page of olvek's second name and shows olvek's page through it, and
 // `man olvek-search` the page of that command.
 void expect_man_finds_pages(const fs::path& man_dir) {
@@ -176,7 +161,7 @@ void expect_man_finds_pages(const fs::path& man_dir) {
         {"PATH", "/usr/bin:/bin"}, {"MANPAGER", "cat"}, {"PAGER", "cat"}, {"MANWIDTH", "80"}};
     const support::Result r = support::launch(page);
     EXPECT_EQ(r.exit_code, 0) << r.err;
-    const std::string shown = without_overstrike(r.out);
+    const std::string shown = support::without_overstrike(r.out);
     EXPECT_NE(shown.find(name), std::string::npos) << r.out;
     EXPECT_NE(shown.find("SYNOPSIS"), std::string::npos) << r.out;
   }
@@ -207,7 +192,6 @@ void expect_dev_name_reaches_dev_app(const fs::path& root) {
   EXPECT_EQ(support::launch(plain).exit_code, 2);
 }
 
-// One test, since its steps build on each other and share the build's component manifest.
 // The page as the Mac's man pipes it, bold and underlined, one- and two-byte characters.
 TEST(ManOverstrike, IsTakenOffWholeCharacters) {
   const std::pair<std::string, std::string> cases[] = {
@@ -216,9 +200,19 @@ TEST(ManOverstrike, IsTakenOffWholeCharacters) {
       {"\xC3\xA9\b\xC3\xA9t_\b\xC3\xA9", "\xC3\xA9t\xC3\xA9"},
       {"plain\n", "plain\n"},
   };
-  for (const auto& [piped, shown] : cases) EXPECT_EQ(without_overstrike(piped), shown) << piped;
+  for (const auto& [piped, shown] : cases)
+    EXPECT_EQ(support::without_overstrike(piped), shown) << piped;
 }
 
+// Whether every installed file below `root` is gone, the folders left.
+void expect_all_removed(const fs::path& root) {
+  for (const Installed& file : installed) {
+    EXPECT_FALSE(fs::exists(fs::symlink_status(root / file.path))) << file.path;
+  }
+  EXPECT_TRUE(fs::is_directory(root / "bin"));
+}
+
+// One test, since its steps build on each other and share the build's component manifest.
 TEST(PackageInstall, InstallsRunsAndUninstallsExactlyItsFiles) {
   const support::TempDir stage;
   const fs::path root = stage.path() / prefix.substr(1);
@@ -238,9 +232,7 @@ TEST(PackageInstall, InstallsRunsAndUninstallsExactlyItsFiles) {
 
   const support::Result removed = uninstall(stage.path(), prefix);
   ASSERT_EQ(removed.exit_code, 0) << removed.out << removed.err;
-  for (const Installed& file : installed) {
-    EXPECT_FALSE(fs::exists(fs::symlink_status(root / file.path))) << file.path;
-  }
+  expect_all_removed(root);
   EXPECT_TRUE(fs::exists(root / "bin/other"));
   EXPECT_TRUE(fs::exists(root / "share/man/man1/other.1"));
   for (const char* folder : {"bin", "share/man/man1", "share/bash-completion/completions",
@@ -303,14 +295,6 @@ TEST(PackageInstall, ReplacesAChangedFileWithANewOne) {
   std::ranges::sort(left);
   EXPECT_EQ(left, (std::vector<std::string>{"olvek", "olvek-dev"}));
   ASSERT_EQ(uninstall("", into).exit_code, 0);
-}
-
-// Whether every installed file below `root` is gone, the folders left.
-void expect_all_removed(const fs::path& root) {
-  for (const Installed& file : installed) {
-    EXPECT_FALSE(fs::exists(fs::symlink_status(root / file.path))) << file.path;
-  }
-  EXPECT_TRUE(fs::is_directory(root / "bin"));
 }
 
 // A prefix's path is recorded whole, whatever it holds that a CMake list, a regular expression

@@ -4,10 +4,10 @@
 
 #include <nlohmann/json.hpp>
 #include <random>
-#include <variant>
 #include <vector>
 
 #include "expect_failure.hpp"
+#include "support/member_json.hpp"
 #include "util/size_limit.hpp"
 #include "util/utf8.hpp"
 
@@ -31,19 +31,8 @@ std::string request_line(std::uint64_t id, std::string_view method,
 // object, which keeps them sorted by key and the last of each key.
 std::string library_line(std::uint64_t id, std::string_view method,
                          const std::vector<Member>& params) {
-  json object = json::object();
-  for (const auto& [key, value] : params) {
-    std::visit(
-        [&object, key](const auto& v) {
-          if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::span<const std::string>>) {
-            object[std::string(key)] = std::vector<std::string>(v.begin(), v.end());
-          } else {
-            object[std::string(key)] = v;
-          }
-        },
-        value);
-  }
-  const json request = {{"id", id}, {"jsonrpc", "2.0"}, {"method", method}, {"params", object}};
+  const json request = {
+      {"id", id}, {"jsonrpc", "2.0"}, {"method", method}, {"params", support::object_of(params)}};
   return request.dump() + "\n";
 }
 
