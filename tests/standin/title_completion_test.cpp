@@ -5,12 +5,15 @@
 // answers costs the completion its bound, never the tool's own wait.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "shell.hpp"
 #include "standin_process.hpp"
+#include "support/contents.hpp"
 #include "support/fake_app.hpp"
 #include "support/launch.hpp"
 #include "support/shells.hpp"
@@ -20,6 +23,27 @@ namespace standin_test {
 namespace {
 
 const std::string docs = OLVEK_DOC_DIR;
+
+// Which completion files a shell sources: the ones the build made, whose tools give the app 0.3
+// seconds, or copies that give it 30. What a completion offers is tested on the patient copies,
+// since a loaded machine (a sanitizer build on two cores) may take longer than 0.3 seconds to
+// start the tool and the stand-in's answer; the bound itself is tested on the real files.
+enum class Bound { patient, as_built };
+
+const std::string& patient_docs() {
+  static const support::TempDir dir;
+  static const std::string path = [] {
+    for (const char* name : {"olvek.bash", "_olvek", "olvek.fish"}) {
+      std::string script = support::contents(docs + "/" + name);
+      const std::size_t at = script.find(" sh 0.3 ");
+      if (at == std::string::npos) throw std::runtime_error(std::string("no bound in ") + name);
+      script.replace(at, 8, " sh 30 ");
+      std::ofstream(dir.path() / name, std::ios::binary) << script;
+    }
+    return dir.path().string();
+  }();
+  return path;
+}
 const std::string cafe = "Café \"Zoë\" \\ $HOME end";
 
 using support::found;
@@ -29,14 +53,15 @@ using support::found;
 // in LINE; what it printed, when it ended well.
 std::string shell_output(const std::string& shell, std::vector<std::string> options,
                          const std::string& script, const std::string& line,
-                         const std::filesystem::path& socket,
-                         const std::filesystem::path& home = "/nonexistent") {
-  support::Launch launch = support::shell_launch(shell, std::move(options), script, home.string(),
-                                                 {{"PATH", olvek_first_path()},
-                                                  {"OLVEK_SOCKET", socket.string()},
-                                                  {"LANG", "C.UTF-8"},
-                                                  {"DOCS", docs},
-                                                  {"LINE", line}});
+                         const std::filesystem::path& socket, const std::filesystem::path& home,
+                         Bound bound) {
+  support::Launch launch =
+      support::shell_launch(shell, std::move(options), script, home.string(),
+                            {{"PATH", olvek_first_path()},
+                             {"OLVEK_SOCKET", socket.string()},
+                             {"LANG", "C.UTF-8"},
+                             {"DOCS", bound == Bound::patient ? patient_docs() : docs},
+                             {"LINE", line}});
   launch.limit = std::chrono::seconds(10);
   const support::Result r = support::launch(launch);
   EXPECT_EQ(r.exit_code, 0) << r.err;
@@ -48,7 +73,8 @@ std::string shell_output(const std::string& shell, std::vector<std::string> opti
 // arguments: each word it holds, as zsh reads it, in <>.
 std::string zsh_words(const std::string& zsh, const std::string& line,
                       const std::filesystem::path& socket,
-                      const std::filesystem::path& home = "/nonexistent") {
+                      const std::filesystem::path& home = "/nonexistent",
+                      Bound bound = Bound::patient) {
   const std::string script = R"zsh(
 zmodload zsh/zpty
 zpty -b z zsh -f -i
@@ -58,23 +84,25 @@ zpty -r z out '*==done==*==done==*'
 zpty -d z
 print -r -- ${(M)${(M)${(f)out}:#\<olvek*}##\<*\>}
 )zsh";
-  return shell_output(zsh, {"-f"}, script, line, socket, home);
+  return shell_output(zsh, {"-f"}, script, line, socket, home, bound);
 }
 
 // What fish offers for `line`, one candidate a line, without descriptions.
 std::string fish_offers(const std::string& fish, const std::string& line,
                         const std::filesystem::path& socket,
-                        const std::filesystem::path& home = "/nonexistent") {
+                        const std::filesystem::path& home = "/nonexistent",
+                        Bound bound = Bound::patient) {
   const std::string script =
       "source $DOCS/olvek.fish; complete -C $LINE | string replace -r '\\t.*' ''; true";
-  return shell_output(fish, {"--no-config"}, script, line, socket, home);
+  return shell_output(fish, {"--no-config"}, script, line, socket, home, bound);
 }
 
 // What bash offers for `line`, as the words COMP_WORDS holds (split at each space without a
 // backslash before it), the cursor at the end: each reply as bash reads it back, in <>.
 std::string bash_replies(const std::string& bash, const std::string& line,
                          const std::filesystem::path& socket,
-                         const std::filesystem::path& home = "/nonexistent") {
+                         const std::filesystem::path& home = "/nonexistent",
+                         Bound bound = Bound::patient) {
   std::string words;
   std::size_t count = 0;
   for (std::size_t at = 0; at <= line.size(); ++count) {
@@ -89,7 +117,7 @@ std::string bash_replies(const std::string& bash, const std::string& line,
                              ")\nCOMP_CWORD=" + std::to_string(count - 1) +
                              "\n_olvek\nfor reply in \"${COMPREPLY[@]}\"; do eval \"printf '<%s>' "
                              "$reply\"; echo; done\n";
-  return shell_output(bash, {"--norc", "--noprofile"}, script, line, socket, home);
+  return shell_output(bash, {"--norc", "--noprofile"}, script, line, socket, home, bound);
 }
 
 struct Case {
@@ -162,13 +190,14 @@ TEST(TitleCompletion, AnAppThatNeverAnswersIsGivenUp) {
   const std::filesystem::path socket = dir.path() / "cli.sock";
   support::FakeApp app(socket, {support::FakeApp::stall()});
   if (const std::string zsh = found(OLVEK_ZSH); !zsh.empty()) {
-    EXPECT_EQ(zsh_words(zsh, "olvek read Ber", socket), "<olvek><read><Ber>\n");
+    EXPECT_EQ(zsh_words(zsh, "olvek read Ber", socket, "/nonexistent", Bound::as_built),
+              "<olvek><read><Ber>\n");
   }
   if (const std::string fish = found(OLVEK_FISH); !fish.empty()) {
-    EXPECT_EQ(fish_offers(fish, "olvek read Ber", socket), "");
+    EXPECT_EQ(fish_offers(fish, "olvek read Ber", socket, "/nonexistent", Bound::as_built), "");
   }
   for (const std::string& bash : bashes())
-    EXPECT_EQ(bash_replies(bash, "olvek read Ber", socket), "");
+    EXPECT_EQ(bash_replies(bash, "olvek read Ber", socket, "/nonexistent", Bound::as_built), "");
   EXPECT_TRUE(app.accepted());
 }
 
